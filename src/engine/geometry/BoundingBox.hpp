@@ -12,6 +12,8 @@
 
 namespace Zintra {
 
+class Polygon;
+
 namespace box_detail {
 
 template<typename T> constexpr int dimensions = T::RowsAtCompileTime;
@@ -142,6 +144,10 @@ public:
         return double(std::max({ s.x(), s.y(), s.z() }));
     }
 
+    // The x-y footprint as a counter-clockwise polygon, converted from
+    // millimetres to units (truncated) when scaled is set. Real boxes only.
+    Polygon polygon(bool scaled) const;
+
 private:
     static const PointsType &checked(const PointsType &points)
     {
@@ -163,6 +169,9 @@ public:
     BoundingBox rotated(double angle) const;
     // Box of the four corners rotated about center (Point::rotate rounding).
     BoundingBox rotated(double angle, const Point &center) const;
+    // The outline of the box, counter-clockwise from min.
+    Polygon polygon() const;
+    void    polygon(Polygon *polygon) const;
 };
 
 class BoundingBoxf : public BoundingBoxBase<Vec2d>
@@ -183,6 +192,9 @@ public:
 };
 
 using BoundingBox3 = BoundingBox3Base<Vec3i64>;
+
+template<> Polygon BoundingBox3Base<Vec3d>::polygon(bool scaled) const;
+template<> Polygon BoundingBox3Base<Vec3f>::polygon(bool scaled) const;
 
 class Line;
 using Lines = std::vector<Line>;

@@ -90,9 +90,14 @@ bool MultiPoint::first_intersection(const Line &line, Point *intersection) const
 
 bool MultiPoint::intersection(const Line &line, Point *intersection) const
 {
+    return nearest_intersection(lines(), line, intersection);
+}
+
+bool MultiPoint::nearest_intersection(const Lines &edges, const Line &line, Point *intersection)
+{
     double best = std::numeric_limits<double>::max();
     bool   found = false;
-    for (const Line &l : lines()) {
+    for (const Line &l : edges) {
         Point ip;
         if (l.intersection(line, &ip)) {
             const double d = distance_squared(line.a, ip);
@@ -108,8 +113,13 @@ bool MultiPoint::intersection(const Line &line, Point *intersection) const
 
 bool MultiPoint::intersections(const Line &line, Points *intersections) const
 {
+    return all_intersections(lines(), line, intersections);
+}
+
+bool MultiPoint::all_intersections(const Lines &edges, const Line &line, Points *intersections)
+{
     const size_t before = intersections->size();
-    for (const Line &l : lines()) {
+    for (const Line &l : edges) {
         Point ip;
         if (l.intersection(line, &ip))
             intersections->push_back(ip);

@@ -16,8 +16,11 @@ public:
 
     MultiPoint() = default;
     explicit MultiPoint(const Points &points) : points(points) {}
+    explicit MultiPoint(Points &&points) : points(std::move(points)) {}
     MultiPoint(const MultiPoint &) = default;
+    MultiPoint(MultiPoint &&) = default;
     MultiPoint &operator=(const MultiPoint &) = default;
+    MultiPoint &operator=(MultiPoint &&) = default;
 
     // Where the shape ends: a polygon's first point, a polyline's final point.
     virtual const Point &last_point() const = 0;
@@ -65,7 +68,23 @@ public:
 protected:
     // Held by value or by the derived type only, never deleted through the base.
     ~MultiPoint() = default;
+
+    // Of the crossings of line with the edges, the one nearest to line.a (the earlier edge on ties).
+    static bool nearest_intersection(const Lines &edges, const Line &line, Point *intersection);
+    // Appends every crossing in edge order; true when one was appended.
+    static bool all_intersections(const Lines &edges, const Line &line, Points *intersections);
 };
+
+// Applies op to every path of the list, then drops the paths left with fewer
+// than min_points; true when op reported a change for some path.
+template<typename Paths, typename Op> bool apply_and_drop_short(Paths &paths, Op op, size_t min_points)
+{
+    bool changed = false;
+    for (auto &path : paths)
+        changed |= op(path);
+    std::erase_if(paths, [min_points](const auto &path) { return path.size() < min_points; });
+    return changed;
+}
 
 // Smallest distance between a point of one list and a segment of the other.
 double min_distance_between_paths(const Points &a, const Points &b);
