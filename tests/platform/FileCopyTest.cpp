@@ -1,6 +1,7 @@
 #include "platform/FileCopy.hpp"
 
 #include "config/Exception.hpp"
+#include "platform/DataPaths.hpp"
 #include "platform/FileContents.hpp"
 #include "support/TempFolder.hpp"
 
@@ -96,6 +97,24 @@ TEST(CopyDirectory, RefusesTargetsItMustNotDelete)
         EXPECT_THROW(copy_directory_recursively(src, target), CriticalException) << target;
     EXPECT_EQ(contents(dir.path() / "data/TOLVAR-Slicer.conf"), "{}");
     EXPECT_EQ(contents(src / "a.txt"), "a");
+}
+
+TEST(CopyDirectory, RefusesTheDataFolderAndFoldersHoldingIt)
+{
+    test::TempFolder dir;
+    dir.write("src/a.txt", "a");
+    dir.write("box/data/presets/p.json", "{}");
+    const std::string previous = data_dir();
+    set_data_dir((dir.path() / "box/data").string());
+    for (const fs::path &target : {dir.path() / "box/data", dir.path() / "box/data/", dir.path() / "box/./data", dir.path() / "box"})
+        EXPECT_THROW(copy_directory_recursively(dir.path() / "src", target), CriticalException) << target;
+    EXPECT_EQ(contents(dir.path() / "box/data/presets/p.json"), "{}");
+    // Beside the data folder and below it are ordinary targets.
+    copy_directory_recursively(dir.path() / "src", dir.path() / "box/other");
+    copy_directory_recursively(dir.path() / "src", dir.path() / "box/data/presets/copy");
+    set_data_dir(previous);
+    EXPECT_EQ(contents(dir.path() / "box/other/a.txt"), "a");
+    EXPECT_EQ(contents(dir.path() / "box/data/presets/copy/a.txt"), "a");
 }
 
 TEST(CopyDirectory, UncopyableFileStopsTheCopy)

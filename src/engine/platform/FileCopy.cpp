@@ -1,6 +1,7 @@
 #include "platform/FileCopy.hpp"
 
 #include "config/Exception.hpp"
+#include "platform/DataPaths.hpp"
 
 #include <boost/filesystem.hpp>
 #include <boost/format.hpp>
@@ -51,6 +52,18 @@ bool lies_within(const fs::path &inner, const fs::path &outer)
     return true;
 }
 
+// The program's data folder, a folder holding it, or a folder with the
+// settings file of another data folder.
+bool holds_data_folder(const fs::path &full)
+{
+    if (!data_dir().empty() && lies_within(full_path(data_dir()), full))
+        return true;
+    for (const char *marker : data_folder_markers)
+        if (fs::exists(full / marker))
+            return true;
+    return false;
+}
+
 // The target is deleted with everything in it before the copy, so only a
 // folder that is safe to lose may be a target.
 void check_replaceable_target(const fs::path &source, const fs::path &target)
@@ -65,9 +78,8 @@ void check_replaceable_target(const fs::path &source, const fs::path &target)
         refuse("root target");
     if (const char *home = std::getenv("HOME"); home && *home && lies_within(full_path(home), full))
         refuse("home folder target");
-    for (const char *marker : data_folder_markers)
-        if (fs::exists(full / marker))
-            refuse("data folder target");
+    if (holds_data_folder(full))
+        refuse("data folder target");
     const fs::path full_source = full_path(source);
     if (lies_within(full_source, full) || lies_within(full, full_source))
         refuse("target overlaps the source");

@@ -30,7 +30,8 @@ CopyResult copy_file_with_permissions(const std::string &from, const std::string
 // Replaces the target folder by a copy of the source tree. Files whose name
 // the filter accepts are skipped. The target is refused (CriticalException)
 // when it is empty, a root or home folder or one of their ancestors, the
-// program's data folder, or when it holds or lies inside the source.
+// program's data folder or one of its ancestors, a folder holding a settings
+// file, or when it holds or lies inside the source.
 void copy_directory_recursively(const boost::filesystem::path &source, const boost::filesystem::path &target,
                                 std::function<bool(const std::string &)> filter = {});
 
