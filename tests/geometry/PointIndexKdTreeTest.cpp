@@ -1,0 +1,81 @@
+#include "geometry/PointIndexKdTree.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace Zintra;
+
+namespace {
+
+struct Coordinates
+{
+    const std::vector<std::array<double, 2>> *points;
+    double operator()(size_t i, int axis) const { return (*points)[i][size_t(axis)]; }
+};
+
+using Tree = PointIndexKdTree<Coordinates>;
+constexpr size_t npos = Tree::npos;
+
+const auto accept_all = [](size_t) { return true; };
+
+} // namespace
+
+TEST(PointIndexKdTree, TableLayout)
+{
+    struct Case { std::vector<std::array<double, 2>> points; std::vector<size_t> nodes; };
+    const Case cases[] = {
+        { {}, {} },
+        { { { 7, 7 } }, { 0, npos } },
+        { { { 4, 0 }, { 2, 9 } }, { 1, npos, 0, npos } },
+        { { { 3, 0 }, { 3, 9 } }, { 0, npos, 1, npos } },
+        { { { 5, 0 }, { 1, 0 }, { 3, 0 } }, { 2, 1, 0, npos } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Tree(Coordinates{ &c.points }, c.points.size()).nodes(), c.nodes);
+    std::vector<std::array<double, 2>> eight(8);
+    EXPECT_EQ(Tree(Coordinates{ &eight }, 8).nodes().size(), 16u);
+    std::vector<std::array<double, 2>> five(5);
+    EXPECT_EQ(Tree(Coordinates{ &five }, 5).nodes().size(), 8u);
+}
+
+TEST(PointIndexKdTree, EmptyTreeOrNothingAcceptedGivesNoPoint)
+{
+    const std::vector<std::array<double, 2>> none, some{ { 1, 1 }, { 2, 2 } };
+    EXPECT_EQ(Tree(Coordinates{ &none }, 0).find_nearest(0, 0, accept_all), npos);
+    EXPECT_EQ(Tree(Coordinates{ &some }, 2).find_nearest(0, 0, [](size_t) { return false; }), npos);
+}
+
+TEST(PointIndexKdTree, EquallyNearPointsLaterVisitedWins)
+{
+    // Root holds index 1 (x = 0), the right child index 0: both at distance 1.
+    const std::vector<std::array<double, 2>> points{ { 1, 0 }, { -1, 0 } };
+    const Tree tree(Coordinates{ &points }, points.size());
+    ASSERT_EQ(tree.nodes()[0], 1u);
+    EXPECT_EQ(tree.find_nearest(0, 0, accept_all), 0u);
+}
+
+TEST(PointIndexKdTree, MatchesBruteForceUnderPredicates)
+{
+    std::mt19937                            rng;
+    std::uniform_int_distribution<int>      coord(-50, 50);
+    for (size_t n : { 1, 2, 3, 7, 64, 333 }) {
+        std::vector<std::array<double, 2>> points(n);
+        for (auto &p : points)
+            p = { double(coord(rng)), double(coord(rng)) };
+        const Tree tree(Coordinates{ &points }, n);
+        for (int q = 0; q < 50; ++q) {
+            const double x = coord(rng) * 1.3, y = coord(rng) * 0.7;
+            const size_t modulus = size_t(q % 4 + 1);
+            auto         accept  = [&](size_t i) { return i % modulus == 0; };
+            double       best    = std::numeric_limits<double>::max();
+            for (size_t i = 0; i < n; ++i)
+                if (accept(i))
+                    best = std::min(best, (points[i][0] - x) * (points[i][0] - x) + (points[i][1] - y) * (points[i][1] - y));
+            const size_t found = tree.find_nearest(x, y, accept);
+            ASSERT_NE(found, npos);
+            EXPECT_TRUE(accept(found));
+            EXPECT_EQ((points[found][0] - x) * (points[found][0] - x) + (points[found][1] - y) * (points[found][1] - y), best);
+        }
+    }
+}
