@@ -19,6 +19,29 @@ constexpr size_t npos = Tree::npos;
 
 const auto accept_all = [](size_t) { return true; };
 
+// The plain traversal: the left child first whenever the splitting line lies
+// within the best radius plus a slack, the later of equally near points kept.
+template<typename Accept>
+void reference_visit(const std::vector<size_t> &nodes, const Coordinates &c, const double q[2], size_t k, int axis,
+                     Accept &accept, size_t &best, double &best_d)
+{
+    while (k < nodes.size() && nodes[k] != npos) {
+        const size_t p = nodes[k];
+        if (accept(p)) {
+            const double dx = q[0] - c(p, 0), dy = q[1] - c(p, 1), d = dx * dx + dy * dy;
+            if (d <= best_d)
+                best = p, best_d = d;
+        }
+        const double s = q[axis] - c(p, axis);
+        axis ^= 1;
+        if (best_d + 0.0001 > s * s) {
+            reference_visit(nodes, c, q, 2 * k + 1, axis, accept, best, best_d);
+            k = 2 * k + 2;
+        } else
+            k = s > 0 ? 2 * k + 2 : 2 * k + 1;
+    }
+}
+
 } // namespace
 
 TEST(PointIndexKdTree, TableLayout)
@@ -53,6 +76,28 @@ TEST(PointIndexKdTree, EquallyNearPointsLaterVisitedWins)
     const Tree tree(Coordinates{ &points }, points.size());
     ASSERT_EQ(tree.nodes()[0], 1u);
     EXPECT_EQ(tree.find_nearest(0, 0, accept_all), 0u);
+}
+
+TEST(PointIndexKdTree, PicksTheSameTieAsThePlainTraversal)
+{
+    std::mt19937                       rng(3);
+    std::uniform_int_distribution<int> coord(0, 6); // a small grid: many ties and equal splits
+    for (size_t n : { 2, 5, 16, 40, 150 }) {
+        std::vector<std::array<double, 2>> points(n);
+        for (auto &p : points)
+            p = { double(coord(rng)), double(coord(rng)) };
+        const Coordinates c{ &points };
+        const Tree        tree(c, n);
+        for (int round = 0; round < 200; ++round) {
+            const double q[2]    = { double(coord(rng)) + (round % 3 == 0 ? 0.5 : 0.), double(coord(rng)) };
+            const size_t modulus = size_t(round % 3 + 1);
+            auto         accept  = [&](size_t i) { return i % modulus != 1; };
+            size_t       best    = npos;
+            double       best_d  = std::numeric_limits<double>::max();
+            reference_visit(tree.nodes(), c, q, 0, 0, accept, best, best_d);
+            EXPECT_EQ(tree.find_nearest(q[0], q[1], accept), best);
+        }
+    }
 }
 
 TEST(PointIndexKdTree, MatchesBruteForceUnderPredicates)

@@ -4,6 +4,7 @@
 // acceptance predicate, so used-up points are filtered instead of deleted.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <limits>
 #include <numeric>
@@ -49,6 +50,7 @@ private:
         double query[2];
         size_t index = npos;
         double distance_squared = std::numeric_limits<double>::max();
+        size_t node = npos;
     };
 
     double coordinate(size_t index, int axis) const { return m_coordinate(index, axis); }
@@ -110,28 +112,46 @@ private:
         }
     }
 
-    // Which children to search is decided before descending, with the best
-    // distance known then; rejected points still steer the descent.
+    // Nearest-side-first search. The answer is the accepted point of least
+    // distance that comes last in pre-order (node, left subtree, right subtree)
+    // among equally near ones: exactly what a full pre-order scan would keep
+    // when it lets a point replace the best at equal distance. A far side is
+    // skipped only when the splitting line is strictly farther than the best,
+    // so no point of the least distance is ever skipped.
     template<typename AcceptFn> void visit(Search &search, size_t node, int axis, AcceptFn &accept) const
     {
-        while (node < m_nodes.size() && m_nodes[node] != npos) {
-            const size_t p = m_nodes[node];
-            if (accept(p)) {
-                const double dx = search.query[0] - coordinate(p, 0), dy = search.query[1] - coordinate(p, 1);
-                const double d  = dx * dx + dy * dy;
-                if (d <= search.distance_squared) {
-                    search.index            = p;
-                    search.distance_squared = d;
-                }
+        if (node >= m_nodes.size() || m_nodes[node] == npos)
+            return;
+        const size_t p = m_nodes[node];
+        if (accept(p)) {
+            const double dx = search.query[0] - coordinate(p, 0), dy = search.query[1] - coordinate(p, 1);
+            const double d  = dx * dx + dy * dy;
+            if (d < search.distance_squared || (d == search.distance_squared && preorder_before(search.node, node))) {
+                search.index            = p;
+                search.node             = node;
+                search.distance_squared = d;
             }
-            const double s = search.query[axis] - coordinate(p, axis);
-            axis ^= 1;
-            if (search.distance_squared + 0.0001 > s * s) {
-                visit(search, 2 * node + 1, axis, accept);
-                node = 2 * node + 2;
-            } else
-                node = s > 0 ? 2 * node + 2 : 2 * node + 1;
         }
+        const double s     = search.query[axis] - coordinate(p, axis);
+        const size_t left  = 2 * node + 1;
+        const size_t right = left + 1;
+        visit(search, s > 0 ? right : left, axis ^ 1, accept);
+        if (s * s <= search.distance_squared)
+            visit(search, s > 0 ? left : right, axis ^ 1, accept);
+    }
+
+    // Pre-order of two nodes of the implicit tree, through their 1-based labels
+    // whose bits after the leading one spell the path (0 left, 1 right).
+    static bool preorder_before(size_t a, size_t b)
+    {
+        size_t la = a + 1, lb = b + 1;
+        const int da = std::bit_width(la), db = std::bit_width(lb);
+        if (da < db) {
+            lb >>= db - da;
+            return la <= lb; // an ancestor comes first
+        }
+        la >>= da - db;
+        return la < lb;
     }
 
     CoordinateFn        m_coordinate;

@@ -69,6 +69,16 @@ struct EndCoordinate
 
 using EndTree = PointIndexKdTree<EndCoordinate>;
 
+struct GapKey
+{
+    double operator()(const ChainEnd &e) const { return e.gap; }
+};
+
+struct QueueSlot
+{
+    size_t &operator()(ChainEnd &e) const { return e.queue_index; }
+};
+
 double distance_squared(const ChainEnd &a, const ChainEnd &b)
 {
     const double dx = a.position[0] - b.position[0], dy = a.position[1] - b.position[1];
@@ -160,8 +170,7 @@ TravelOrder chain_by_end_points(const Points &end_points, const CanReverseFn &ca
         ends[c].gap    = distance_squared(ends[c], ends[d]);
     }
 
-    auto queue = TrackedMinHeap<ChainEnd, double (*)(const ChainEnd &), size_t &(*)(ChainEnd &)>(
-        [](const ChainEnd &e) { return e.gap; }, [](ChainEnd &e) -> size_t & { return e.queue_index; });
+    TrackedMinHeap<ChainEnd, GapKey, QueueSlot> queue{ GapKey{}, QueueSlot{} };
     queue.reserve(ends.size());
     for (size_t c = 0; c < ends.size(); ++c)
         if (c != start_end)
