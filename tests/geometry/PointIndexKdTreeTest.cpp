@@ -96,6 +96,13 @@ TEST(PointIndexKdTree, PicksTheSameTieAsThePlainTraversal)
             double       best_d  = std::numeric_limits<double>::max();
             reference_visit(tree.nodes(), c, q, 0, 0, accept, best, best_d);
             EXPECT_EQ(tree.find_nearest(q[0], q[1], accept), best);
+            // Skipping subtrees that hold no accepted point changes nothing.
+            std::vector<bool> holds(tree.nodes().size(), false);
+            for (size_t k = tree.nodes().size(); k-- > 0;)
+                holds[k] = tree.nodes()[k] != npos &&
+                           (accept(tree.nodes()[k]) || (2 * k + 1 < holds.size() && holds[2 * k + 1]) ||
+                            (2 * k + 2 < holds.size() && holds[2 * k + 2]));
+            EXPECT_EQ(tree.find_nearest(q[0], q[1], accept, [&](size_t k) { return bool(holds[k]); }), best);
         }
     }
 }

@@ -36,8 +36,16 @@ public:
     // near ones; npos when no point is accepted.
     template<typename AcceptFn> size_t find_nearest(double x, double y, AcceptFn &&accept) const
     {
+        return find_nearest(x, y, accept, [](size_t) { return true; });
+    }
+
+    // The same, skipping every subtree whose root node `may_hold(node)` says
+    // holds no accepted point.
+    template<typename AcceptFn, typename SubtreeFn>
+    size_t find_nearest(double x, double y, AcceptFn &&accept, SubtreeFn &&may_hold) const
+    {
         Search search{ { x, y } };
-        visit(search, 0, 0, accept);
+        visit(search, 0, 0, accept, may_hold);
         return search.index;
     }
 
@@ -118,9 +126,10 @@ private:
     // when it lets a point replace the best at equal distance. A far side is
     // skipped only when the splitting line is strictly farther than the best,
     // so no point of the least distance is ever skipped.
-    template<typename AcceptFn> void visit(Search &search, size_t node, int axis, AcceptFn &accept) const
+    template<typename AcceptFn, typename SubtreeFn>
+    void visit(Search &search, size_t node, int axis, AcceptFn &accept, SubtreeFn &may_hold) const
     {
-        if (node >= m_nodes.size() || m_nodes[node] == npos)
+        if (node >= m_nodes.size() || m_nodes[node] == npos || !may_hold(node))
             return;
         const size_t p = m_nodes[node];
         if (accept(p)) {
@@ -135,9 +144,9 @@ private:
         const double s     = search.query[axis] - coordinate(p, axis);
         const size_t left  = 2 * node + 1;
         const size_t right = left + 1;
-        visit(search, s > 0 ? right : left, axis ^ 1, accept);
+        visit(search, s > 0 ? right : left, axis ^ 1, accept, may_hold);
         if (s * s <= search.distance_squared)
-            visit(search, s > 0 ? left : right, axis ^ 1, accept);
+            visit(search, s > 0 ? left : right, axis ^ 1, accept, may_hold);
     }
 
     // Pre-order of two nodes of the implicit tree, through their 1-based labels

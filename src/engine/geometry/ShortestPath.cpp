@@ -85,11 +85,46 @@ double distance_squared(const ChainEnd &a, const ChainEnd &b)
     return dx * dx + dy * dy;
 }
 
+// How many unconnected end points each subtree of the k-d tree holds, so that
+// re-searches, which accept only those, skip subtrees that are used up.
+class FreeEndCounts
+{
+public:
+    FreeEndCounts(const EndTree &tree, const ChainEnds &ends) : m_count(tree.nodes().size(), 0), m_node_of(ends.size())
+    {
+        const std::vector<size_t> &nodes = tree.nodes();
+        for (size_t k = nodes.size(); k-- > 0;) {
+            if (nodes[k] == EndTree::npos)
+                continue;
+            m_node_of[nodes[k]] = k;
+            m_count[k]          = (ends[nodes[k]].path_id == 0 ? 1 : 0) + count(2 * k + 1) + count(2 * k + 2);
+        }
+    }
+
+    void connected(size_t end)
+    {
+        for (size_t k = m_node_of[end];; k = (k - 1) / 2) {
+            --m_count[k];
+            if (k == 0)
+                break;
+        }
+    }
+
+    bool any_below(size_t node) const { return m_count[node] > 0; }
+
+private:
+    size_t count(size_t node) const { return node < m_count.size() ? m_count[node] : 0; }
+
+    std::vector<size_t> m_count;
+    std::vector<size_t> m_node_of;
+};
+
 // The tree's "no point" result would index past the end list; every caller
 // here asks only when an accepted end exists, so its absence is a logic fault.
-template<typename AcceptFn> size_t nearest_end(const EndTree &tree, const ChainEnd &from, AcceptFn &&accept)
+template<typename AcceptFn, typename SubtreeFn = bool (*)(size_t)>
+size_t nearest_end(const EndTree &tree, const ChainEnd &from, AcceptFn &&accept, SubtreeFn &&may_hold = [](size_t) { return true; })
 {
-    const size_t found = tree.find_nearest(from.position[0], from.position[1], accept);
+    const size_t found = tree.find_nearest(from.position[0], from.position[1], accept, may_hold);
     if (found == EndTree::npos)
         throw LogicError("Travel ordering found no end point to continue with");
     return found;
@@ -170,6 +205,7 @@ TravelOrder chain_by_end_points(const Points &end_points, const CanReverseFn &ca
         ends[c].gap    = distance_squared(ends[c], ends[d]);
     }
 
+    FreeEndCounts free_ends(tree, ends);
     TrackedMinHeap<ChainEnd, GapKey, QueueSlot> queue{ GapKey{}, QueueSlot{} };
     queue.reserve(ends.size());
     for (size_t c = 0; c < ends.size(); ++c)
@@ -197,13 +233,14 @@ TravelOrder chain_by_end_points(const Points &end_points, const CanReverseFn &ca
             } else
                 id = p;
             t.path_id = u.path_id = id;
+            free_ends.connected(t_idx);
+            free_ends.connected(t.link);
             ++connections;
         } else {
             // A stale proposal: search again among the free ends of other paths.
-            t.link = none;
             t.link = nearest_end(tree, t, [&](size_t d) {
                 return d != t_idx && d != (t_idx ^ 1) && ends[d].path_id == 0 && (p == 0 || p != merger.root(ends[d ^ 1].path_id));
-            });
+            }, [&](size_t node) { return free_ends.any_below(node); });
             t.gap = distance_squared(t, ends[t.link]);
             queue.remove_at(t.queue_index);
             queue.push(t);
