@@ -85,8 +85,9 @@ double distance_squared(const ChainEnd &a, const ChainEnd &b)
     return dx * dx + dy * dy;
 }
 
-// How many unconnected end points each subtree of the k-d tree holds, so that
-// re-searches, which accept only those, skip subtrees that are used up.
+// How many end points still unused (unconnected, or unvisited by the walk) each
+// subtree of the k-d tree holds, so that searches which accept only those skip
+// used-up subtrees. `path_id` 0 marks an unused end when the counts are built.
 class FreeEndCounts
 {
 public:
@@ -101,7 +102,7 @@ public:
         }
     }
 
-    void connected(size_t end)
+    void remove(size_t end)
     {
         for (size_t k = m_node_of[end];; k = (k - 1) / 2) {
             --m_count[k];
@@ -138,19 +139,25 @@ TravelOrder chain_by_nearest_walk(ChainEnds &ends, const EndTree &tree, const Ca
 {
     for (ChainEnd &e : ends)
         e.path_id = 0;
+    FreeEndCounts unvisited(tree, ends);
+    auto          visit = [&](size_t end) {
+        ends[end].path_id = 1;
+        unvisited.remove(end);
+    };
     const size_t count = ends.size() / 2;
     TravelOrder  order;
     order.reserve(count);
     order.emplace_back(start / 2, (start & 1) != 0);
-    ends[start].path_id = 1;
-    size_t last         = start;
+    visit(start);
+    size_t last = start;
     for (size_t i = 1; i < count; ++i) {
-        const size_t exit  = last ^ 1;
-        ends[exit].path_id = 1;
-        last = nearest_end(tree, ends[exit], [&](size_t d) {
-            return d != exit && d != (exit ^ 1) && ends[d].path_id == 0 && may_travel(can_reverse, d);
-        });
-        ends[last].path_id = 1;
+        const size_t exit = last ^ 1;
+        visit(exit);
+        last = nearest_end(
+            tree, ends[exit],
+            [&](size_t d) { return d != exit && d != (exit ^ 1) && ends[d].path_id == 0 && may_travel(can_reverse, d); },
+            [&](size_t node) { return unvisited.any_below(node); });
+        visit(last);
         order.emplace_back(last / 2, (last & 1) != 0);
     }
     return order;
@@ -233,8 +240,8 @@ TravelOrder chain_by_end_points(const Points &end_points, const CanReverseFn &ca
             } else
                 id = p;
             t.path_id = u.path_id = id;
-            free_ends.connected(t_idx);
-            free_ends.connected(t.link);
+            free_ends.remove(t_idx);
+            free_ends.remove(t.link);
             ++connections;
         } else {
             // A stale proposal: search again among the free ends of other paths.
