@@ -70,6 +70,19 @@ TEST(Transformation, SetRotationAngleWrapsAndSnaps)
         t.set_rotation_angle(0, c.angle);
         EXPECT_TRUE(near(t.matrix(), Transform3d(rx(c.expected)))) << c.angle;
     }
+    // Angles no whole-turn loop could bring down.
+    Transformation huge;
+    huge.set_rotation_angle(2, 1e300);
+    EXPECT_TRUE(huge.matrix().matrix().allFinite());
+    EXPECT_TRUE(huge.matrix().linear().isUnitary(1e-12));
+    Transformation big;
+    big.set_rotation_angle(2, 1e7 + 0.25);
+    EXPECT_NEAR(big.rotation_angles().z(), std::fmod(1e7 + 0.25, 2 * pi), 1e-6);
+    for (double bad : { INFINITY, -INFINITY, NAN }) {
+        Transformation t = placed(Vec3d(1, 2, 3), rz(0.3));
+        EXPECT_THROW(t.set_rotation_angle(1, bad), InvalidArgument);
+        EXPECT_EQ(t.matrix().linear(), rz(0.3));
+    }
     Transformation neg(Transform3d(rz(-0.5)));
     neg.set_rotation_angle(0, 0.3);
     EXPECT_TRUE(near(neg.matrix(), Transform3d(rz(-0.5) * rx(pi + 0.3))));

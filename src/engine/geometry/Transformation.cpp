@@ -1,5 +1,6 @@
 #include "geometry/Transformation.hpp"
 
+#include "config/Exception.hpp"
 #include "geometry/LinearPartSvd.hpp"
 #include "geometry/TransformBuilders.hpp"
 
@@ -92,6 +93,12 @@ void Transformation::set_rotation_angles(const Vec3d &angles)
 void Transformation::set_rotation_angle(int axis, double angle)
 {
     constexpr double two_pi = 6.283185307179586;
+    // Whole turns go one at a time, which would never end for an infinite angle
+    // nor for one so large that a turn is below its precision.
+    if (!std::isfinite(angle))
+        throw InvalidArgument("Rotation angle must be a finite number");
+    if (std::abs(angle) > two_pi * 1048576.)
+        angle = std::fmod(angle, two_pi);
     while (angle < 0.)
         angle += two_pi;
     while (angle > two_pi)

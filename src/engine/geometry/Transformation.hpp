@@ -38,6 +38,7 @@ public:
     bool  has_skew() const;
 
     void set_rotation_angles(const Vec3d &angles);
+    // The angle is brought into one turn first; a non-finite one is rejected.
     void set_rotation_angle(int axis, double angle);
     // Replaces the whole scaling: mirrors and skew are dropped, negative factors mirror.
     void set_scaling_factors(const Vec3d &factors);
