@@ -1,6 +1,8 @@
 #include "config/ConfigOptionEnum.hpp"
 #include "config/PrinterTechnology.hpp"
 
+#include "ExceptionMessage.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,16 +29,6 @@ template<> const t_config_enum_values &ConfigOptionEnum<TestFlavor>::enum_values
 namespace {
 
 const double nan_v = std::numeric_limits<double>::quiet_NaN();
-
-template<class F> std::string message_of(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
 
 TEST(ConfigOptionScalar, EqualityAndHashOfReals)
 {

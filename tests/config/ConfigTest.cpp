@@ -1,5 +1,7 @@
 #include "config/Config.hpp"
 
+#include "ExceptionMessage.hpp"
+
 #include <gtest/gtest.h>
 
 #include <boost/nowide/fstream.hpp>
@@ -60,16 +62,6 @@ public:
             key.clear();
     }
 };
-
-template<class F> std::string message_of(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
 
 TEST(ConfigExceptions, MessagesAndFamily)
 {
