@@ -6,6 +6,7 @@
 #pragma once
 
 #include "config/ConfigOptionLists.hpp"
+#include "config/PrinterTechnology.hpp"
 
 #include <map>
 #include <string>
@@ -75,6 +76,8 @@ public:
         return names;
     }
 };
+
+template<> const t_config_enum_values &ConfigOptionEnum<PrinterTechnology>::enum_values_by_key();
 
 // An enumeration whose choices come from its definition at run time.
 class ConfigOptionEnumGeneric : public ConfigOptionInt
