@@ -46,18 +46,14 @@ public:
     }
     Line &hex(uint64_t v, int min_digits = 1, bool upper = false)
     {
-        char digits[16];
+        char digits[24];
         int  n = 0;
         do {
             const int d = int(v & 0xF);
             digits[n++] = char(d < 10 ? '0' + d : (upper ? 'A' : 'a') + d - 10);
             v >>= 4;
         } while (v != 0);
-        for (; n < min_digits; ++n)
-            digits[n] = '0';
-        while (n > 0 && m_length < sizeof(m_buffer))
-            m_buffer[m_length++] = digits[--n];
-        return *this;
+        return digits_reversed(digits, n, min_digits);
     }
     Line &dec(long long v, int min_digits = 1)
     {
@@ -71,11 +67,7 @@ public:
             digits[n++] = char('0' + v % 10);
             v /= 10;
         } while (v != 0);
-        for (; n < min_digits; ++n)
-            digits[n] = '0';
-        while (n > 0 && m_length < sizeof(m_buffer))
-            m_buffer[m_length++] = digits[--n];
-        return *this;
+        return digits_reversed(digits, n, min_digits);
     }
     const char *data() const { return m_buffer; }
     size_t      size() const { return m_length; }
@@ -87,6 +79,16 @@ public:
     }
 
 private:
+    // Appends digits collected least significant first, zero-padded.
+    Line &digits_reversed(char *digits, int n, int min_digits)
+    {
+        for (; n < min_digits; ++n)
+            digits[n] = '0';
+        while (n > 0 && m_length < sizeof(m_buffer))
+            m_buffer[m_length++] = digits[--n];
+        return *this;
+    }
+
     char   m_buffer[2048];
     size_t m_length = 0;
 };
