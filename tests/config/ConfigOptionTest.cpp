@@ -229,6 +229,9 @@ TEST(ConfigOptionEnum, CompareSetAndHashByWidth)
     EXPECT_EQ(flavor.getInt(), 44);
     ConfigOptionEnum<PrinterTechnology> tech(ptSLA);
     EXPECT_EQ(tech.hash(), fnv1a_hash(&one, 1));
+    EXPECT_EQ(tech.serialize(), "SLA");
+    EXPECT_TRUE(tech.deserialize("FFF"));
+    EXPECT_EQ(tech.value, ptFFF);
 }
 
 TEST(ConfigOptionEnum, TextForms)

@@ -64,10 +64,6 @@ public:
 
     // Typed setters by key.
     void set(const t_config_option_key &opt_key, const std::string &value, bool create = false);
-    void set(const t_config_option_key &opt_key, const char *value, bool create = false)
-    {
-        set(opt_key, std::string(value), create);
-    }
     void set(const t_config_option_key &opt_key, int value, bool create = false);
     void set(const t_config_option_key &opt_key, double value, bool create = false);
 
