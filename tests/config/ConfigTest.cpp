@@ -160,6 +160,38 @@ TEST(DynamicConfig, CreationCopyAndComparison)
     EXPECT_EQ(moved.option_keys(), (t_config_option_keys{"extra", "x"}));
 }
 
+// A fixed group holding two options as members.
+class TestStaticConfig : public StaticConfig
+{
+public:
+    ConfigOptionFloat layer_height{1.};
+    ConfigOptionInt   wall_loops{7};
+
+    const ConfigOption *find_option(const t_config_option_key &key) const override
+    {
+        return key == "layer_height" ? static_cast<const ConfigOption *>(&layer_height)
+             : key == "wall_loops"   ? &wall_loops
+                                     : nullptr;
+    }
+    const ConfigOptionDefTable *definitions() const override { return &test_defs(); }
+    ConfigOption *find_or_create_option(const t_config_option_key &key, bool) override
+    {
+        return const_cast<ConfigOption *>(find_option(key));
+    }
+};
+
+TEST(StaticConfig, KeysAndDefaults)
+{
+    TestStaticConfig config;
+    EXPECT_EQ(config.option_keys(), (t_config_option_keys{"layer_height", "wall_loops"}));
+    config.reset_to_defaults();
+    EXPECT_EQ(config.layer_height.value, 0.2);
+    EXPECT_EQ(config.wall_loops.value, 7);
+    ConfigSubstitutionContext context(SubstitutionRule::Reject);
+    config.set_from_text("wall_loops", "3", context);
+    EXPECT_EQ(config.wall_loops.value, 3);
+}
+
 TEST(DynamicConfig, AbsoluteValues)
 {
     TestConfig config;
