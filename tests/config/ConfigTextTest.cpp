@@ -212,9 +212,6 @@ TEST(ConfigText, SmallTextTests)
         EXPECT_FALSE(is_enum_like_text(text)) << text;
     EXPECT_TRUE(text_reads_as_true(" ON "));
     EXPECT_FALSE(text_reads_as_true("yes"));
-    EXPECT_TRUE(is_gcode_file_name("a.GCode"));
-    EXPECT_TRUE(is_json_file_name("b.JSON"));
-    EXPECT_FALSE(is_json_file_name("b.ini"));
 }
 
 } // namespace

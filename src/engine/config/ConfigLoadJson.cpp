@@ -3,6 +3,7 @@
 #include "config/Config.hpp"
 #include "config/ConfigText.hpp"
 #include "config/NumericLocaleGuard.hpp"
+#include "platform/FileNames.hpp"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/log/trivial.hpp>

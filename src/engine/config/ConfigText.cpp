@@ -208,14 +208,4 @@ bool text_reads_as_true(const std::string &text)
            boost::algorithm::iequals(trimmed, "on", std::locale::classic());
 }
 
-bool is_gcode_file_name(const std::string &file_name)
-{
-    return boost::algorithm::iends_with(file_name, ".gcode", std::locale::classic());
-}
-
-bool is_json_file_name(const std::string &file_name)
-{
-    return boost::algorithm::iends_with(file_name, ".json", std::locale::classic());
-}
-
 } // namespace Zintra

@@ -42,7 +42,4 @@ bool is_enum_like_text(std::string text);
 // After trimming, "enabled" or "on" in any letter case.
 bool text_reads_as_true(const std::string &text);
 
-bool is_gcode_file_name(const std::string &file_name);
-bool is_json_file_name(const std::string &file_name);
-
 } // namespace Zintra

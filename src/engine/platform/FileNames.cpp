@@ -8,8 +8,9 @@
 
 namespace Zintra {
 
-bool is_gcode_file_name(const std::string &name) { return boost::iends_with(name, ".gcode"); }
-bool is_json_file_name(const std::string &name) { return boost::iends_with(name, ".json"); }
+// Suffixes compare without regard to case, independent of the global locale.
+bool is_gcode_file_name(const std::string &name) { return boost::iends_with(name, ".gcode", std::locale::classic()); }
+bool is_json_file_name(const std::string &name) { return boost::iends_with(name, ".json", std::locale::classic()); }
 bool is_image_file_name(const std::string &name) { return boost::iends_with(name, ".png") || boost::iends_with(name, ".svg"); }
 
 bool is_regular_visible_file(const boost::filesystem::directory_entry &entry)
