@@ -4,6 +4,7 @@
 #include "config/Exception.hpp"
 #include "platform/AppVersion.hpp"
 #include "platform/DataPaths.hpp"
+#include "platform/FileContents.hpp"
 #include "platform/FileCopy.hpp"
 #include "platform/FileRename.hpp"
 #include "platform/ProcessInfo.hpp"
@@ -12,7 +13,6 @@
 #include <boost/filesystem.hpp>
 #include <boost/format.hpp>
 #include <boost/log/trivial.hpp>
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <fstream>
@@ -25,21 +25,6 @@ namespace fs = boost::filesystem;
 using nlohmann::json;
 
 namespace {
-
-std::string md5_hex(const std::string &text)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int  length = 0;
-    if (!EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr))
-        throw std::runtime_error("MD5 is not available");
-    std::string hex;
-    char        byte[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(byte, sizeof(byte), "%02X", digest[i]);
-        hex += byte;
-    }
-    return hex;
-}
 
 std::string checksum_line(const std::string &text) { return "# MD5 checksum " + md5_hex(text) + "\n"; }
 

@@ -12,6 +12,30 @@
 
 namespace Zintra {
 
+namespace {
+
+std::string digest_to_hex(const unsigned char *digest, unsigned int length)
+{
+    std::string hex;
+    char        byte[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(byte, sizeof(byte), "%02X", digest[i]);
+        hex += byte;
+    }
+    return hex;
+}
+
+} // namespace
+
+std::string md5_hex(const std::string &text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int  length = 0;
+    if (!EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr))
+        throw std::runtime_error("md5_hex: MD5 is not available");
+    return digest_to_hex(digest, length);
+}
+
 bool file_md5_hex(const std::string &filename, std::string &hash)
 {
     // Raises the file system's error for a file that is missing.
@@ -28,12 +52,7 @@ bool file_md5_hex(const std::string &filename, std::string &hash)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int  length = 0;
     EVP_DigestFinal_ex(ctx.get(), digest, &length);
-    hash.clear();
-    char hex[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(hex, sizeof(hex), "%02X", digest[i]);
-        hash += hex;
-    }
+    hash = digest_to_hex(digest, length);
     return true;
 }
 

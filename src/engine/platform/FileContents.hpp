@@ -7,6 +7,8 @@
 
 namespace Zintra {
 
+// The MD5 digest of the text as 32 upper-case hexadecimal digits.
+std::string md5_hex(const std::string &text);
 // The MD5 digest as 32 upper-case hexadecimal digits. A missing file throws
 // the file system's error.
 bool file_md5_hex(const std::string &filename, std::string &hash);
