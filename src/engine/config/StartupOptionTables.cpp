@@ -1,6 +1,6 @@
 #include "config/StartupOptionTables.hpp"
 
-#include "config/PrintOptionDefs.hpp"
+#include "config/CliOptionDefs.hpp"
 
 namespace Zintra {
 
@@ -10,7 +10,11 @@ namespace {
 // record gets serial number 1), then every table that reads from it.
 struct StartupOptionTables
 {
-    PrintOptionDefTable print;
+    PrintOptionDefTable  print;
+    CliActionDefTable    cli_action;
+    CliTransformDefTable cli_transform;
+    CliMiscDefTable      cli_misc;
+    PrintAndCliDefTable  print_and_cli{{&print, &cli_action, &cli_transform, &cli_misc}};
 };
 
 const StartupOptionTables &startup_option_tables()
@@ -28,6 +32,10 @@ const StartupOptionTables &startup_option_tables()
 
 void initialize_startup_option_tables() { startup_option_tables(); }
 
-const PrintOptionDefTable &print_option_defs() { return startup_option_tables().print; }
+const PrintOptionDefTable  &print_option_defs() { return startup_option_tables().print; }
+const CliActionDefTable    &cli_action_table() { return startup_option_tables().cli_action; }
+const CliTransformDefTable &cli_transform_table() { return startup_option_tables().cli_transform; }
+const CliMiscDefTable      &cli_misc_table() { return startup_option_tables().cli_misc; }
+const PrintAndCliDefTable  &print_and_cli_table() { return startup_option_tables().print_and_cli; }
 
 } // namespace Zintra
