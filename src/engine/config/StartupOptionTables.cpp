@@ -1,6 +1,7 @@
 #include "config/StartupOptionTables.hpp"
 
 #include "config/CliOptionDefs.hpp"
+#include "config/PlaceholderDefs.hpp"
 
 namespace Zintra {
 
@@ -15,6 +16,8 @@ struct StartupOptionTables
     CliTransformDefTable cli_transform;
     CliMiscDefTable      cli_misc;
     PrintAndCliDefTable  print_and_cli{{&print, &cli_action, &cli_transform, &cli_misc}};
+    CustomGcodePlaceholders custom_gcode_placeholders = make_custom_gcode_placeholders();
+    GcodeSpecificDefTable   gcode_specific;
 };
 
 const StartupOptionTables &startup_option_tables()
@@ -37,5 +40,7 @@ const CliActionDefTable    &cli_action_table() { return startup_option_tables().
 const CliTransformDefTable &cli_transform_table() { return startup_option_tables().cli_transform; }
 const CliMiscDefTable      &cli_misc_table() { return startup_option_tables().cli_misc; }
 const PrintAndCliDefTable  &print_and_cli_table() { return startup_option_tables().print_and_cli; }
+const CustomGcodePlaceholders &custom_gcode_placeholders() { return startup_option_tables().custom_gcode_placeholders; }
+const GcodeSpecificDefTable   &gcode_specific_table() { return startup_option_tables().gcode_specific; }
 
 } // namespace Zintra
