@@ -77,4 +77,24 @@ TEST(PrintConfigEnums, CopyingBetweenEnumerationsTakesTheNumber)
     EXPECT_EQ(bed.serialize(), "Engineering Plate");
 }
 
+TEST(PrintConfigEnums, GenericListsReadTrimmedNames)
+{
+    const t_config_enum_values      &lifts = ConfigOptionEnum<LiftMotionType>::enum_values_by_key();
+    ConfigOptionEnumsGenericNullable list(&lifts, {lmtNormalLift, nil_int});
+    EXPECT_EQ(list.serialize(), "Normal Lift,nil");
+    EXPECT_EQ(list.values_as_strings(), (std::vector<std::string>{"Normal Lift", "nil"}));
+    ConfigOptionEnumsGenericNullable back(&lifts, {});
+    EXPECT_TRUE(back.deserialize("Normal Lift, nil"));
+    EXPECT_EQ(back.values, list.values);
+
+    // A single enumeration is not trimmed, a list entry is.
+    ConfigOptionEnum<PrintHostType> host;
+    EXPECT_FALSE(host.deserialize(" octoprint"));
+    ConfigOptionEnumsGeneric hosts(&ConfigOptionEnum<PrintHostType>::enum_values_by_key(), {});
+    EXPECT_TRUE(hosts.deserialize(" octoprint,duet "));
+    EXPECT_EQ(hosts.values, (std::vector<int>{htOctoPrint, htDuet}));
+    hosts.values = {htDuet, 99, htMKS};
+    EXPECT_EQ(hosts.serialize(), "duet,,mks");
+}
+
 } // namespace
