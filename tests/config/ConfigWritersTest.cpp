@@ -157,6 +157,12 @@ TEST(ConfigWriters, EnvironmentLeavesSecretsOut)
     EXPECT_EQ(env.count("ZINTRA_PRINTHOST_APIKEY"), 0u);
     EXPECT_EQ(env.count("ZINTRA_PRINTHOST_PASSWORD"), 0u);
 
+    config.set_key_value("printhost_user", std::make_unique<ConfigOptionString>("\xff"));
+    std::map<std::string, std::string> fresh;
+    config.export_to_environment(fresh);
+    EXPECT_EQ(fresh.count("ZINTRA_PRINTHOST_USER"), 0u);
+    EXPECT_EQ(fresh.count("ZINTRA_LAYER_HEIGHT"), 1u);
+
     for (const auto &[url, expected] : std::vector<std::pair<std::string, std::string>>{
              {"user:pw@10.0.0.2", "10.0.0.2"},
              {"http://host/path@x", "http://host/path@x"},

@@ -3,6 +3,7 @@
 #include "config/Config.hpp"
 #include "platform/AppVersion.hpp"
 #include "platform/FileRename.hpp"
+#include "platform/TextEncoding.hpp"
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/log/trivial.hpp>
@@ -109,6 +110,9 @@ void ConfigBase::export_to_environment(std::map<std::string, std::string> &env) 
         std::string value = find_option(key)->serialize();
         if (key == "print_host" || key == "print_host_webui")
             value = without_url_credentials(value);
+        // A value that is not valid UTF-8, or holds a NUL, cannot be passed on whole.
+        if (utf8_to_local_8bit(value.c_str()) != value)
+            continue;
         env[environment_name(key)] = std::move(value);
     }
 }

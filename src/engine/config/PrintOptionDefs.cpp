@@ -4,11 +4,12 @@ namespace Zintra {
 
 PrintOptionDefTable::PrintOptionDefTable()
 {
+    // Each group is marked with its technology right after it is added: the
+    // shared options, the filament-printer options with the extruder key
+    // lists, then the resin options.
     add_common_options();
     assign_printer_technology(ptAny);
-    // The filament-printer options and the extruder key lists follow here, then "FFF".
     assign_printer_technology(ptFFF);
-    // The resin options follow here, then "SLA".
     assign_printer_technology(ptSLA);
 }
 

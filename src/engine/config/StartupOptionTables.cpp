@@ -8,7 +8,9 @@ namespace Zintra {
 namespace {
 
 // Members are built in declaration order: the print table first (its first
-// record gets serial number 1), then every table that reads from it.
+// record gets serial number 1), then what is filled from it (the caches of
+// the static configuration classes belong right behind it), the command-line
+// tables, their combined table and the placeholder tables.
 struct StartupOptionTables
 {
     PrintOptionDefTable  print;
