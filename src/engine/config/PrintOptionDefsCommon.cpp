@@ -50,9 +50,10 @@ void PrintOptionDefTable::add_common_options()
     def->gui_type = GUIType::list_as_text;
     def->set_default_value(std::make_unique<ConfigOptionPoints>(std::initializer_list<Vec2d>{Vec2d(0, 0)}));
 
-    for (const char *key : {"bed_custom_texture", "bed_custom_model"}) {
+    for (const auto &[key, label] : {std::pair{"bed_custom_texture", "Bed custom texture"},
+                                     std::pair{"bed_custom_model", "Bed custom model"}}) {
         def = &add(key, coString);
-        def->label = key == std::string("bed_custom_texture") ? "Bed custom texture" : "Bed custom model";
+        def->label = label;
         def->mode = comAdvanced;
         def->gui_type = GUIType::list_as_text;
         def->set_default_value(std::make_unique<ConfigOptionString>(""));

@@ -1,5 +1,7 @@
-#include "config/StartupOptionTables.hpp"
-
+// Every option-definition table the process builds at start: the print
+// options, the command-line tables, their combined table and the placeholder
+// variables of custom G-code. They are built together, in one fixed order, so
+// that serial numbers never depend on which table a caller touches first.
 #include "config/CliOptionDefs.hpp"
 #include "config/PlaceholderDefs.hpp"
 
@@ -34,8 +36,6 @@ const StartupOptionTables &startup_option_tables()
 [[maybe_unused]] const bool tables_built_at_load = (startup_option_tables(), true);
 
 } // namespace
-
-void initialize_startup_option_tables() { startup_option_tables(); }
 
 const PrintOptionDefTable  &print_option_defs() { return startup_option_tables().print; }
 const CliActionDefTable    &cli_action_table() { return startup_option_tables().cli_action; }
