@@ -181,8 +181,8 @@ TEST(ConfigText, StringsAndEscaping)
     EXPECT_FALSE(back.deserialize("abc\\"));
     EXPECT_EQ(back.value, s.value);
 
-    const std::vector<std::vector<std::string>> lists = {{"a b", "c"}, {""}, {}, {"a", ""}, {"x\\y", "q\"", "t\tz"}};
-    const char *texts[] = {"\"a b\";c", "\"\"", "", "a;", "\"x\\\\y\";\"q\\\"\";\"t\tz\""};
+    const std::vector<std::vector<std::string>> lists = {{"a b", "c"}, {""}, {}, {"a", ""}, {"x\\y", "q\"", "t\tz"}, {"a;b", "c"}};
+    const char *texts[] = {"\"a b\";c", "\"\"", "", "a;", "\"x\\\\y\";\"q\\\"\";\"t\tz\"", "\"a;b\";c"};
     for (size_t i = 0; i < lists.size(); ++i) {
         ConfigOptionStrings strings(lists[i]);
         EXPECT_EQ(strings.serialize(), texts[i]);

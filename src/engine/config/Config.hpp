@@ -99,6 +99,20 @@ public:
     ValueSubstitutions load_ini_text(const std::string &text, SubstitutionRule rule);
     ValueSubstitutions load_commented_ini_text(std::string text, SubstitutionRule rule);
 
+    // Writers. Both files are written to a temporary file beside the target and
+    // renamed into place, so a failure leaves the previous file intact; a file
+    // that cannot be written throws FileIOError.
+    // INI: a header line, then "key = value" per option.
+    void save(const std::string &file) const;
+    // JSON: one object of the header members and every option as text.
+    void save_to_json(const std::string &file, const std::string &name, const std::string &from,
+                      const std::string &version, const std::string &is_custom_defined = {}) const;
+    // The options as environment variables for a child process, "ZINTRA_" and
+    // the key in capitals, replacing entries of env with the same name. Options
+    // that hold passwords, tokens or API keys are left out, and credentials
+    // inside a print-host URL are removed.
+    void export_to_environment(std::map<std::string, std::string> &env) const;
+
     // Fills the options named on a command line; the other arguments go to
     // extra_arguments. False after an error was written to standard error.
     bool read_command_line(int argc, const char *const argv[], std::vector<std::string> &extra_arguments,

@@ -124,6 +124,11 @@ std::vector<std::string> ConfigOptionDef::cli_args(const std::string &key) const
     }
 }
 
+bool ConfigOptionDef::has_enum_value(const std::string &value) const
+{
+    return std::find(enum_values.begin(), enum_values.end(), value) != enum_values.end();
+}
+
 ConfigOptionDef &ConfigOptionDefTable::add(const std::string &opt_key, int type)
 {
     ConfigOptionDef &def = options[opt_key];

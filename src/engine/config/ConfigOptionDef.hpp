@@ -4,6 +4,7 @@
 #include "config/ConfigOptionEnum.hpp"
 #include "config/PrinterTechnology.hpp"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,21 @@
 
 namespace Zintra {
 
+// Visibility level of an option in the settings pages.
+enum OptionMode : int { comSimple = 0, comAdvanced = 1, comDevelop = 2 };
+
+// The editor a settings page builds for an option; undefined lets the value type choose.
+enum class GUIType : int {
+    undefined       = 0,
+    open_int_list   = 1, // editable combo box over enum_values, integer values
+    open_value_list = 2, // editable combo box over enum_values, text and real values
+    colour_picker   = 3,
+    closed_list     = 4, // read-only combo box over enum_values
+    slider          = 5,
+    static_text     = 6,
+    list_as_text    = 7, // a list edited as its text form
+};
+
 class ConfigOptionDef
 {
 public:
@@ -22,7 +38,7 @@ public:
     int                           type     = coNone;
     bool                          nullable = false;
     std::unique_ptr<ConfigOption> default_value;
-    int                           gui_type = 0;
+    GUIType                       gui_type = GUIType::undefined;
     std::string                   gui_flags;
     std::string                   label;
     std::string                   full_label;
@@ -43,7 +59,7 @@ public:
     int                           min        = INT_MIN;
     int                           max        = INT_MAX;
     double                        max_literal = 1.;
-    int                           mode        = 0;
+    int                           mode        = comSimple;
     std::vector<std::string>      aliases;
     std::vector<std::string>      shortcut;
     std::vector<std::string>      enum_values;
@@ -69,6 +85,8 @@ public:
     std::unique_ptr<ConfigOption> create_default_option() const;
     // Command-line names without dashes, for the key the definition was found by.
     std::vector<std::string> cli_args(const std::string &key) const;
+    // Whether the text is one of enum_values, compared exactly.
+    bool has_enum_value(const std::string &value) const;
 };
 
 class ConfigOptionDefTable
@@ -87,7 +105,8 @@ public:
 
 private:
     // Shared by every table of the process: ordinals are unique across tables.
-    static inline uint64_t last_ordinal = 0;
+    // Atomic because window code builds its own small tables on its thread.
+    static inline std::atomic<uint64_t> last_ordinal = 0;
 };
 
 } // namespace Zintra

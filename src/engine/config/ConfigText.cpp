@@ -113,8 +113,9 @@ std::string join_quoted_string_list(const std::vector<std::string> &items)
         const std::string &item = items[i];
         if (i > 0)
             out += ';';
+        // A ";" inside an entry is quoted too, or the entry would read back as two.
         const bool quote = (item.empty() && items.size() == 1) ||
-                           item.find_first_of(" \t\n\r\"\\") != std::string::npos;
+                           item.find_first_of(" \t\n\r\"\\;") != std::string::npos;
         if (quote) {
             out += '"';
             out += escape_string(item);

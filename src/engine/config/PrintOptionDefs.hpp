@@ -1,0 +1,37 @@
+// The one process-wide table of print option definitions: every process,
+// filament, printer and resin option with its type, default, limits, labels,
+// command-line form and the printer technology it belongs to.
+#pragma once
+
+#include "config/ConfigOptionDef.hpp"
+
+#include <string>
+#include <vector>
+
+namespace Zintra {
+
+class PrintOptionDefTable : public ConfigOptionDefTable
+{
+public:
+    // Adds every option in its fixed order and assigns the technologies.
+    PrintOptionDefTable();
+
+    // Per-extruder keys of the printer settings and their retraction subset;
+    // the filament lists are filled by the preset code that needs them.
+    std::vector<std::string> extruder_option_keys;
+    std::vector<std::string> extruder_retract_keys;
+    std::vector<std::string> filament_option_keys;
+    std::vector<std::string> filament_retract_keys;
+
+private:
+    // Options that filament and resin printers share.
+    void add_common_options();
+    // Gives every record still of unknown technology the given one.
+    void assign_printer_technology(PrinterTechnology technology);
+};
+
+// The table, built on first use together with the other start-up option
+// tables, and read-only afterwards.
+const PrintOptionDefTable &print_option_defs();
+
+} // namespace Zintra
