@@ -168,3 +168,21 @@ TEST(VoronoiDiagram, AdoptionKeepsOrderLinksAndColours)
     for (size_t i = 0; i < library.cells().size(); ++i)
         EXPECT_EQ(library.cells()[i].source_category(), vd.cells()[i].source_category());
 }
+
+TEST(VoronoiDiagram, FailedRepairThenFlawlessRebuild)
+{
+    // An open corner: its segment cells are unbounded, so every check finds a missing vertex.
+    const Lines corner{ Line({ 0, 0 }, { 1000, 0 }), Line({ 1000, 0 }, { 1000, 1000 }) };
+    VoronoiDiagram vd;
+    vd.build(corner.begin(), corner.end(), true);
+    EXPECT_EQ(vd.state(), RepairState::failed);
+    EXPECT_EQ(vd.issue(), Issue::missing_vertex);
+    EXPECT_TRUE(vd.is_own_copy_in_use());
+    EXPECT_FALSE(vd.edges().empty());
+    expect_twins_adjacent(vd);
+
+    vd.build(square.begin(), square.end(), true);
+    EXPECT_EQ(vd.state(), RepairState::not_needed);
+    EXPECT_FALSE(vd.is_own_copy_in_use());
+    EXPECT_EQ(vd.cells().size(), 8u);
+}

@@ -17,6 +17,9 @@ int128_t dot(const Point &u, const Point &v) { return int128_t(u.x) * v.x + int1
 
 coord_t sqrt_truncated(const Point &v) { return coord_t(std::sqrt(double(dot(v, v)))); }
 
+// The parabola y = x^2 / (2 d) + d / 2 of the frame, in integers.
+coord_t parabola_y(coord_t x, coord_t d) { return coord_t(int128_t(x) * x / (2 * d)) + d / 2; }
+
 // Whether the vertex rounds to p; a vertex beyond the 64-bit range rounds to no point.
 bool vertex_rounds_to(const VoronoiVertex &v, const Point &p)
 {
@@ -119,7 +122,7 @@ Points discretize_parabola(const Point &source_point, const Arachne::PolygonSegm
     const double m   = std::atan(0.5 * double(transitioning_angle));
     coord_t      msx = coord_t(-m * double(d));
     coord_t      mex = coord_t(m * double(d));
-    const coord_t h  = d / 2 + (msx * msx) / (2 * d);
+    const coord_t h  = parabola_y(msx, d);
     Point marking_start = to_world(msx, h);
     Point marking_end   = to_world(mex, h);
     const coord_t dir = sx > ex ? -1 : 1;
@@ -140,8 +143,8 @@ Points discretize_parabola(const Point &source_point, const Arachne::PolygonSegm
         : 0;
     Points out{ start };
     for (int64_t step = 1; step < step_count; ++step) {
-        const coord_t x = sx + (sxex * step) / step_count - px;
-        const coord_t y = (x * x) / (2 * d) + d / 2;
+        const coord_t x = sx + coord_t(int128_t(sxex) * step / step_count) - px;
+        const coord_t y = parabola_y(x, d);
         if (add_marking_start && dir * msx < dir * x) {
             out.push_back(marking_start);
             add_marking_start = false;
