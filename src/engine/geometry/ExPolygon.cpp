@@ -38,6 +38,29 @@ Lines ExPolygon::lines() const
     return out;
 }
 
+size_t count_points(const ExPolygon &expolygon)
+{
+    size_t count = expolygon.contour.size();
+    for (const Polygon &hole : expolygon.holes)
+        count += hole.size();
+    return count;
+}
+
+Points collect_points(const ExPolygons &expolygons)
+{
+    size_t count = 0;
+    for (const ExPolygon &expolygon : expolygons)
+        count += count_points(expolygon);
+    Points out;
+    out.reserve(count);
+    for (const ExPolygon &expolygon : expolygons) {
+        out.insert(out.end(), expolygon.contour.points.begin(), expolygon.contour.points.end());
+        for (const Polygon &hole : expolygon.holes)
+            out.insert(out.end(), hole.points.begin(), hole.points.end());
+    }
+    return out;
+}
+
 Lines to_lines(const ExPolygons &expolygons)
 {
     size_t count = 0;

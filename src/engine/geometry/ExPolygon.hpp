@@ -29,6 +29,10 @@ using ExPolygons = std::vector<ExPolygon>;
 
 // The segments of every island in order, contour first, then its holes.
 Lines to_lines(const ExPolygons &expolygons);
+// Points of the contour and all holes together.
+size_t count_points(const ExPolygon &expolygon);
+// Every island's contour points, then its holes' points, island after island.
+Points collect_points(const ExPolygons &expolygons);
 // The box of the contour's points.
 BoundingBox get_bounding_box(const ExPolygon &expolygon);
 // The merged boxes of the islands with non-empty contours; undefined for an empty list.

@@ -97,6 +97,20 @@ double Line::perp_distance_to(const Point &p) const
     return std::abs(cross(v.x(), v.y(), r.x(), r.y())) / r.norm();
 }
 
+double Line::squared_distance_to_infinite(const Point &p, Point *foot) const
+{
+    const Vec2d d  = (b - a).to_vec2d();
+    const Vec2d ap = (p - a).to_vec2d();
+    const double l2 = d.squaredNorm();
+    if (l2 == 0.) {
+        *foot = a;
+        return ap.squaredNorm();
+    }
+    const double t = ap.dot(d) / l2;
+    *foot = Point(coord_t(double(a.x) + t * d.x()), coord_t(double(a.y) + t * d.y()));
+    return (t * d - ap).squaredNorm();
+}
+
 void Line::extend(double distance)
 {
     Vec2d        u   = (b - a).to_vec2d();

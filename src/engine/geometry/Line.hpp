@@ -40,6 +40,9 @@ public:
     bool   perpendicular_to(double angle) const;
     // Distance from p to the infinite line through a and b.
     double perp_distance_to(const Point &p) const;
+    // Squared distance from p to the infinite line through a and b; foot gets
+    // the foot of the perpendicular truncated to units (a for a zero-length segment).
+    double squared_distance_to_infinite(const Point &p, Point *foot) const;
     // Lengthens the segment by distance at both ends.
     void extend(double distance);
     // Clips the segment to the box; false (segment unchanged) when it misses.

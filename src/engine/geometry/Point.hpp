@@ -73,6 +73,8 @@ struct Point
     int nearest_point_index(const Points &points) const;
     // Rotates about center; coordinates are rounded with halves going up.
     void rotate(double angle, const Point &center);
+    // Rotated about the origin by the given cosine and sine, rounded halves away from zero.
+    Point rotated(double cos_a, double sin_a) const;
 };
 
 constexpr Point operator+(Point a, const Point &b) { return a += b; }
@@ -96,6 +98,12 @@ inline double distance_squared(const Point &a, const Point &b)
 
 // Rounds to the nearest integer, halves away from zero.
 inline coord_t round_coord(double v) { return coord_t(std::llround(v)); }
+
+inline Point Point::rotated(double cos_a, double sin_a) const
+{
+    const double dx = double(x), dy = double(y);
+    return Point(round_coord(dx * cos_a - dy * sin_a), round_coord(dy * cos_a + dx * sin_a));
+}
 
 // Points that occur more than once, each once, in ascending order.
 Points collect_duplicate_points(Points points);
