@@ -61,7 +61,7 @@ TEST_F(Logging, LevelNames)
 
 TEST_F(Logging, VerbosityMapsToThreshold)
 {
-    EXPECT_EQ(get_log_verbosity(), 1);
+    EXPECT_EQ(get_log_verbosity(), 2);
     for (int verbosity = 0; verbosity <= 5; ++verbosity) {
         set_log_verbosity(verbosity);
         EXPECT_EQ(get_log_verbosity(), verbosity);
@@ -99,7 +99,7 @@ TEST_F(Logging, UnusableLogFolderRegistersNoSink)
     const std::string not_a_folder = m_data.write("data", "");
     set_data_dir(not_a_folder);
     EXPECT_THROW(setup_file_logging("x.log", 3), fs::filesystem_error);
-    EXPECT_EQ(get_log_verbosity(), 1);
+    EXPECT_EQ(get_log_verbosity(), 2);
     flush_log_file();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/InjectedLibraryCheck.hpp"
 
+#include <boost/log/trivial.hpp>
 #include <boost/nowide/convert.hpp>
 
 #include <algorithm>
@@ -68,6 +69,25 @@ std::wstring InjectedLibraryCheck::found_list_text() const
     for (const std::wstring &path : m_found)
         text += path + L"\n";
     return text;
+}
+
+
+std::wstring InjectedLibraryCheck::warning_text() const
+{
+    return L"Following DLLs have been injected into the KivoSlicer process:\n\n" + found_list_text() +
+           L"\n\nKivoSlicer is known to not run correctly with these DLLs injected. We suggest stopping or uninstalling "
+           L"these services if you experience crashes or unexpected behaviour while using KivoSlicer.\n"
+           L"For example, ASUS Sonic Studio injects a Nahimic driver, which makes KivoSlicer to crash on a secondary monitor";
+}
+
+void InjectedLibraryCheck::report(const WarningBox &box) const
+{
+    if (m_found.empty())
+        return;
+    if (box)
+        box(L"Warning", warning_text());
+    else
+        BOOST_LOG_TRIVIAL(warning) << boost::nowide::narrow(warning_text());
 }
 
 } // namespace Zintra

@@ -2,6 +2,7 @@
 // program is known not to run with.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ public:
 
     // Each found path followed by a line break.
     std::wstring found_list_text() const;
+
+    // The warning about the found libraries, naming each of them.
+    std::wstring warning_text() const;
+
+    // Shows box(title, text) for a window program; without one (an empty box)
+    // the warning goes to the log, so a command-line run never waits on it.
+    // Nothing happens when nothing has been found.
+    using WarningBox = std::function<void(const std::wstring &title, const std::wstring &text)>;
+    void report(const WarningBox &box) const;
 
 private:
     InjectedLibraryCheck() = default;

@@ -37,7 +37,7 @@ using FileSink = sinks::synchronous_sink<sinks::text_file_backend>;
 constexpr std::uintmax_t log_rotation_size = 100 * 1024 * 1024;
 
 // Written by the start-up or window thread, read from any thread.
-std::atomic<int> s_threshold{Severity::error};
+std::atomic<int> s_threshold{Severity::warning};
 boost::shared_ptr<FileSink> s_file_sink;
 std::atomic<bool> s_debug_output_prepared{false};
 
@@ -54,6 +54,10 @@ Severity severity_of(int verbosity)
     default: return Severity::trace;
     }
 }
+
+// From load on, only warnings and worse are written until the command-line
+// run or the application chooses another level.
+[[maybe_unused]] const bool s_start_up_threshold_set = (set_log_verbosity(2), true);
 
 } // namespace
 

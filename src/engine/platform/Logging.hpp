@@ -20,7 +20,7 @@ void stop_file_logging();
 
 // Records below the verbosity's severity are dropped from now on.
 void set_log_verbosity(int verbosity);
-// 1 (error) until set_log_verbosity runs.
+// 2 (warning) from load until set_log_verbosity runs again.
 int get_log_verbosity();
 
 // "fatal" .. "trace" to 0 .. 5, case-sensitive; any other text gives 0.
