@@ -6,7 +6,7 @@
 #include "platform/DataPaths.hpp"
 #include "platform/Logging.hpp"
 #include "platform/Thread.hpp"
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <boost/core/null_deleter.hpp>
 #include <boost/log/core.hpp>

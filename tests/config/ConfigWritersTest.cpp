@@ -1,7 +1,7 @@
 #include "config/Config.hpp"
 
 #include "ExceptionMessage.hpp"
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

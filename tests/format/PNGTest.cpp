@@ -1,6 +1,6 @@
 #include "format/PNG.hpp"
 
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,6 @@
 #include "format/ZipArchive.hpp"
 
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "geometry/SVG.hpp"
 
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

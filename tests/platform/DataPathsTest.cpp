@@ -1,6 +1,6 @@
 #include "platform/DataPaths.hpp"
 
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

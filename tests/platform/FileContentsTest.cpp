@@ -1,6 +1,6 @@
 #include "platform/FileContents.hpp"
 
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "config/Exception.hpp"
 #include "platform/DataPaths.hpp"
 #include "platform/FileContents.hpp"
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

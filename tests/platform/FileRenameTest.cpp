@@ -1,7 +1,7 @@
 #include "platform/FileRename.hpp"
 
 #include "platform/FileContents.hpp"
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/InjectedLibraryCheck.hpp"
 
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <boost/nowide/convert.hpp>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/DataPaths.hpp"
 #include "platform/FileContents.hpp"
-#include "support/TempFolder.hpp"
+#include "helpers/TempFolder.hpp"
 
 #include <boost/log/core.hpp>
 #include <boost/log/trivial.hpp>
