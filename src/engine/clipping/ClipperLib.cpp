@@ -1,0 +1,3 @@
+#include "clipping/ClipperLib.hpp"
+
+ZINTRA_CLIPPER_INSTANCES(, Zintra::Point);

@@ -1,0 +1,3 @@
+#include "clipping/ClipperLibZ.hpp"
+
+ZINTRA_CLIPPER_INSTANCES(, ClipperLib_Z::ClipPoint);
