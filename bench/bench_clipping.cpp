@@ -25,12 +25,14 @@ ClipPath random_star(std::mt19937 &rng, double cx, double cy, double r, int n)
     return p;
 }
 
-// Outline of n vertices whose radius alternates like gear teeth.
-ClipPath gear(int n, double r, double tooth, double phase)
+// Outline of n vertices, 2000 units apart, whose radius alternates like gear
+// teeth; the features keep their size as n grows.
+ClipPath gear(int n, double tooth, double phase)
 {
-    ClipPath p;
+    const double r = 2000. * n / (2 * std::numbers::pi);
+    ClipPath     p;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * i / n + phase;
+        const double a = 2 * std::numbers::pi * (i + phase) / n;
         const double q = r + ((i / 2) % 2 ? tooth : 0.);
         p.emplace_back(coord_t(q * std::cos(a)), coord_t(q * std::sin(a)));
     }
@@ -57,15 +59,35 @@ void BM_UnionOfRandomPolygons(benchmark::State &state)
 }
 BENCHMARK(BM_UnionOfRandomPolygons)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// The same polygons in a strip of fixed width: the scanline crosses as many
+// edges whatever the count.
+void BM_UnionOfRandomPolygonsInStrip(benchmark::State &state)
+{
+    std::mt19937                           rng(7);
+    const int                              count = int(state.range(0));
+    std::uniform_real_distribution<double> x(0., 4e7), y(0., 2e4 * count);
+    ClipPaths                              polys;
+    for (int i = 0; i < count; ++i)
+        polys.push_back(random_star(rng, x(rng), y(rng), 1.5e6, 50));
+    for (auto _ : state) {
+        Clipper c;
+        c.add_paths(polys, role_subject, true);
+        ClipPaths out;
+        c.execute(clip_union, out, winding_non_zero, winding_non_zero);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_UnionOfRandomPolygonsInStrip)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 void BM_RoundOffsetOfLargeOutline(benchmark::State &state)
 {
     const int      n = int(state.range(0));
-    const ClipPath outline = gear(n, 1e8, 2e5, 0.);
+    const ClipPath outline = gear(n, 3000., 0.);
     for (auto _ : state) {
-        ClipperOffset o(3., 0.25 / 1e-6 * 1e-3);
+        ClipperOffset o(3., 50.);
         o.add_path(outline, join_round, end_closed_polygon);
         ClipPaths out;
-        o.execute(out, 5e5);
+        o.execute(out, 1500.);
         benchmark::DoNotOptimize(out);
     }
     state.SetComplexityN(n);
@@ -75,7 +97,7 @@ BENCHMARK(BM_RoundOffsetOfLargeOutline)->Arg(50000)->Arg(100000)->Unit(benchmark
 void BM_DifferenceOfGears(benchmark::State &state)
 {
     const int      n = int(state.range(0));
-    const ClipPath a = gear(n, 1e8, 3e5, 0.), b = gear(n, 1e8 + 1e5, 3e5, 1e-5);
+    const ClipPath a = gear(n, 3000., 0.), b = gear(n, 3000., 0.7);
     for (auto _ : state) {
         Clipper c;
         c.add_path(a, role_subject, true);

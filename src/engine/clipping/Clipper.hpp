@@ -29,6 +29,11 @@ template<class P> struct OutputRecord
     PolyNode<P>     *tree_node = nullptr;
     OutputVertex<P> *vertices = nullptr;
     OutputVertex<P> *bottom_vertex = nullptr;
+    // While sweeping: a vertex at the ring's lowest point (largest y, then
+    // smallest x) and how many vertices share that point. A unique lowest
+    // point is the bottom vertex, so the sweep need not walk the ring for it.
+    OutputVertex<P> *lowest = nullptr;
+    size_t           lowest_count = 0;
 };
 
 template<class P> struct JoinRecord
@@ -128,6 +133,7 @@ private:
     bool                                   m_reverse_output = false;
     bool                                   m_using_tree = false;
     bool                                   m_strictly_simple = false;
+    bool                                   m_sweeping = false;
 
     void begin(ClipOperation op, WindingRule subject_rule, WindingRule clip_rule, bool tree)
     {
@@ -266,6 +272,7 @@ private:
     void    free_ring(Vertex *v);
     Record *get_record(int index);
     Vertex *append_vertex(Edge *e, const P &pt);
+    static void track_lowest(Record *r, Vertex *v, size_t count);
     Vertex *last_vertex(Edge *e);
     void    set_hole_state(Edge *e, Record *r);
     Vertex *open_output_at_minimum(Edge *e1, Edge *e2, const P &pt);

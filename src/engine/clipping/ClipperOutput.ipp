@@ -58,6 +58,7 @@ template<class P> typename Clipper<P>::Vertex *Clipper<P>::append_vertex(Edge *e
         v->point        = pt;
         v->next = v->prev = v;
         r->vertices       = v;
+        track_lowest(r, v, 1);
         if (!r->is_open)
             set_hole_state(e, r);
         e->output_index = r->index;
@@ -79,7 +80,18 @@ template<class P> typename Clipper<P>::Vertex *Clipper<P>::append_vertex(Edge *e
     first->prev         = v;
     if (to_front)
         r->vertices = v;
+    track_lowest(r, v, 1);
     return v;
+}
+
+template<class P> void Clipper<P>::track_lowest(Record *r, Vertex *v, size_t count)
+{
+    if (!r->lowest || v->point.y > r->lowest->point.y || (v->point.y == r->lowest->point.y && v->point.x < r->lowest->point.x)) {
+        r->lowest       = v;
+        r->lowest_count = count;
+    } else if (v->point.y == r->lowest->point.y && v->point.x == r->lowest->point.x) {
+        r->lowest_count += count;
+    }
 }
 
 template<class P> typename Clipper<P>::Vertex *Clipper<P>::last_vertex(Edge *e)
@@ -187,6 +199,8 @@ template<class P> void Clipper<P>::merge_outputs(Edge *e1, Edge *e2)
         d->next = a;
     }
     r1->bottom_vertex = nullptr;
+    if (r2->lowest)
+        track_lowest(r1, r2->lowest, r2->lowest_count);
     if (hole_source == r2) {
         if (r2->owner != r1)
             r1->owner = r2->owner;
@@ -209,10 +223,9 @@ template<class P> void Clipper<P>::merge_outputs(Edge *e1, Edge *e2)
 
 template<class P> typename Clipper<P>::Record *Clipper<P>::lower_record(Record *r1, Record *r2)
 {
-    if (!r1->bottom_vertex)
-        r1->bottom_vertex = find_bottom_vertex(r1->vertices);
-    if (!r2->bottom_vertex)
-        r2->bottom_vertex = find_bottom_vertex(r2->vertices);
+    for (Record *r : { r1, r2 })
+        if (!r->bottom_vertex)
+            r->bottom_vertex = m_sweeping && r->lowest_count == 1 ? r->lowest : find_bottom_vertex(r->vertices);
     const Vertex *b1 = r1->bottom_vertex, *b2 = r2->bottom_vertex;
     if (b1->point.y != b2->point.y)
         return b1->point.y > b2->point.y ? r1 : r2;

@@ -22,6 +22,7 @@ template<class P> bool Clipper<P>::execute_internal()
     bool ok = true;
     try {
         reset();
+        m_sweeping = true;
         if (!this->m_bound_pairs.empty()) {
             int64_t bottom_y = pop_scanline();
             do {
@@ -38,6 +39,7 @@ template<class P> bool Clipper<P>::execute_internal()
                 bottom_y = top_y;
             } while (!m_scanlines.empty() || !this->m_bound_pairs.empty());
         }
+        m_sweeping = false;
         if (ok) {
             for (auto &r : m_records)
                 if (r->vertices && !r->is_open)
@@ -56,6 +58,7 @@ template<class P> bool Clipper<P>::execute_internal()
     } catch (...) {
         ok = false;
     }
+    m_sweeping = false;
     m_joins.clear();
     m_provisional_joins.clear();
     return ok;
@@ -398,9 +401,12 @@ template<class P> bool Clipper<P>::resolve_crossings(int64_t top_y)
 
 template<class P> void Clipper<P>::collect_crossings(int64_t top_y)
 {
-    copy_active_to_sorted();
-    for (Edge *e = m_active; e; e = e->next_active)
-        e->current.x = x_at(*e, top_y);
+    m_sorted = m_active;
+    for (Edge *e = m_active; e; e = e->next_active) {
+        e->prev_sorted = e->prev_active;
+        e->next_sorted = e->next_active;
+        e->current.x   = x_at(*e, top_y);
+    }
     for (;;) {
         bool  swapped = false;
         Edge *e       = m_sorted;
