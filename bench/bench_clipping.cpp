@@ -39,6 +39,17 @@ ClipPath gear(int n, double tooth, double phase)
     return p;
 }
 
+void run_union(benchmark::State &state, const ClipPaths &polys)
+{
+    for (auto _ : state) {
+        Clipper c;
+        c.add_paths(polys, role_subject, true);
+        ClipPaths out;
+        c.execute(clip_union, out, winding_non_zero, winding_non_zero);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
 void BM_UnionOfRandomPolygons(benchmark::State &state)
 {
     std::mt19937                           rng(7);
@@ -48,13 +59,7 @@ void BM_UnionOfRandomPolygons(benchmark::State &state)
     ClipPaths                              polys;
     for (int i = 0; i < count; ++i)
         polys.push_back(random_star(rng, pos(rng), pos(rng), 1.5e6, 50));
-    for (auto _ : state) {
-        Clipper c;
-        c.add_paths(polys, role_subject, true);
-        ClipPaths out;
-        c.execute(clip_union, out, winding_non_zero, winding_non_zero);
-        benchmark::DoNotOptimize(out);
-    }
+    run_union(state, polys);
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_UnionOfRandomPolygons)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
@@ -69,13 +74,7 @@ void BM_UnionOfRandomPolygonsInStrip(benchmark::State &state)
     ClipPaths                              polys;
     for (int i = 0; i < count; ++i)
         polys.push_back(random_star(rng, x(rng), y(rng), 1.5e6, 50));
-    for (auto _ : state) {
-        Clipper c;
-        c.add_paths(polys, role_subject, true);
-        ClipPaths out;
-        c.execute(clip_union, out, winding_non_zero, winding_non_zero);
-        benchmark::DoNotOptimize(out);
-    }
+    run_union(state, polys);
 }
 BENCHMARK(BM_UnionOfRandomPolygonsInStrip)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
