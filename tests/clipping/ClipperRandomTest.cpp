@@ -168,3 +168,36 @@ TEST(ClipperRandom, ResultsAreOrientedAndTreesNest)
         }
     }
 }
+
+TEST(ClipperRandom, StrictlySimpleRingsNeverRepeatAVertex)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        // A coarse grid makes vertices meet often; its spacing keeps rounding of
+        // crossings small against the areas.
+        std::uniform_int_distribution<coord_t> d(0, 12);
+        ClipPaths                              subject(3);
+        for (ClipPath &p : subject)
+            for (int i = 0; i < 7; ++i)
+                p.emplace_back(d(rng) * 10000, d(rng) * 10000);
+        for (WindingRule rule : { winding_even_odd, winding_non_zero }) {
+            const ClipPaths plain  = run(clip_union, subject, {}, rule);
+            const ClipPaths simple = run(clip_union, subject, {}, rule, option_strictly_simple);
+            // Touch points are taken at rounded positions, so the areas agree to rounding.
+            const double tol = 1e-6 * total_area(plain);
+            EXPECT_NEAR(total_area(simple), total_area(plain), tol) << "seed " << seed;
+            for (const ClipPath &p : simple) {
+                ClipPath sorted = p;
+                std::sort(sorted.begin(), sorted.end());
+                EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "seed " << seed;
+            }
+            Clipper c(option_strictly_simple);
+            c.add_paths(subject, role_subject, true);
+            PolyTree tree;
+            ASSERT_TRUE(c.execute(clip_union, tree, rule, rule));
+            ClipPaths from_tree;
+            tree_to_paths(tree, from_tree);
+            EXPECT_NEAR(total_area(from_tree), total_area(simple), 1e-9) << "seed " << seed;
+        }
+    }
+}
