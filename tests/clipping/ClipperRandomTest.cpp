@@ -201,3 +201,59 @@ TEST(ClipperRandom, StrictlySimpleRingsNeverRepeatAVertex)
         }
     }
 }
+
+namespace {
+
+double length(const ClipPath &p)
+{
+    double l = 0;
+    for (size_t i = 1; i < p.size(); ++i)
+        l += std::hypot(double(p[i].x - p[i - 1].x), double(p[i].y - p[i - 1].y));
+    return l;
+}
+
+ClipPaths clip_open(ClipOperation op, const ClipPaths &lines, const ClipPaths &clip)
+{
+    Clipper c;
+    c.add_paths(lines, role_subject, false);
+    c.add_paths(clip, role_clip, true);
+    PolyTree tree;
+    EXPECT_TRUE(c.execute(op, tree, winding_non_zero, winding_non_zero));
+    ClipPaths out;
+    open_paths_from_tree(tree, out);
+    EXPECT_EQ(out.size(), tree.child_count());
+    return out;
+}
+
+} // namespace
+
+TEST(ClipperRandom, OpenPathsSplitByRegion)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        std::mt19937                           rng(seed);
+        const ClipPaths                        region{ random_star(rng, 0, 0, 3e5, 1e6, 12 + int(seed % 20)) };
+        std::uniform_int_distribution<coord_t> d(-1200000, 1200000);
+        ClipPaths                              lines(2);
+        for (ClipPath &l : lines)
+            for (int i = 0; i < 6; ++i)
+                l.emplace_back(d(rng), d(rng));
+        const ClipPaths inside  = clip_open(clip_intersection, lines, region);
+        const ClipPaths outside = clip_open(clip_difference, lines, region);
+        double total = 0, pieces = 0;
+        for (const ClipPath &l : lines)
+            total += length(l);
+        for (const ClipPaths *set : { &inside, &outside })
+            for (const ClipPath &p : *set) {
+                pieces += length(p);
+                EXPECT_GE(p.size(), 2u);
+                // The middle of every segment lies on the right side of the outline.
+                for (size_t i = 1; i < p.size(); ++i) {
+                    const Point mid((p[i].x + p[i - 1].x) / 2, (p[i].y + p[i - 1].y) / 2);
+                    const int expected = set == &inside ? 1 : 0;
+                    EXPECT_TRUE(distance_to_edges(mid, region) <= 2. || point_in_polygon(mid, region[0]) == expected)
+                        << "seed " << seed;
+                }
+            }
+        EXPECT_NEAR(pieces, total, 1e-6 * total) << "seed " << seed;
+    }
+}

@@ -254,8 +254,10 @@ template<class P> typename Clipper<P>::Vertex *Clipper<P>::find_bottom_vertex(Ve
         while (dup != first) {
             if (!first_is_bottom(first, dup))
                 best = dup;
+            // Duplicates share x and y; comparing only those keeps the walk
+            // finite when z values differ.
             dup = dup->next;
-            while (dup->point != best->point)
+            while (dup->point.x != best->point.x || dup->point.y != best->point.y)
                 dup = dup->next;
         }
     }
