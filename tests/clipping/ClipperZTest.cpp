@@ -1,5 +1,6 @@
 // The z-carrying build: z values travel from input vertices to the result,
 // and a callback fills the z of crossing points.
+#include "ClipTestUtils.hpp"
 #include "clipping/ClipperLibZ.hpp"
 
 #include <gtest/gtest.h>
@@ -136,4 +137,68 @@ TEST(ClipperZ, OffsetPointsHaveZeroZ)
     ASSERT_EQ(out.size(), 1u);
     for (const ClipPoint &pt : out[0])
         EXPECT_EQ(pt.z, 9);
+}
+
+TEST(ClipperZ, MaximaVerticesOnHorizontalsHaveZeroZ)
+{
+    Clipper c(option_strictly_simple);
+    c.z_fill = [](const ClipPoint &, const ClipPoint &, const ClipPoint &, const ClipPoint &, ClipPoint &pt) { pt.z = 7; };
+    c.add_paths({ rect_z(0, 10, 10, 20, 4), { { 5, 10, 4 }, { 8, 15, 4 }, { 2, 15, 4 } } }, role_subject, true);
+    PolyTree tree;
+    ASSERT_TRUE(c.execute(clip_union, tree, winding_even_odd, winding_even_odd));
+    ASSERT_EQ(tree.child_count(), 1u);
+    const ClipPath &outer = tree.children[0]->contour;
+    const auto      extra = std::find_if(outer.begin(), outer.end(), [](const ClipPoint &p) { return p.x == 5 && p.y == 10; });
+    ASSERT_NE(extra, outer.end());
+    EXPECT_EQ(extra->z, 0);
+    ASSERT_EQ(tree.children[0]->child_count(), 1u);
+    for (const ClipPoint &p : tree.children[0]->children[0]->contour)
+        EXPECT_EQ(p.z, 4);
+}
+
+namespace Plain = Zintra::ClipperLib;
+
+namespace {
+
+ClipPaths with_zero_z(const Plain::ClipPaths &paths)
+{
+    ClipPaths out;
+    for (const Plain::ClipPath &p : paths) {
+        out.emplace_back();
+        for (const Zintra::Point &pt : p)
+            out.back().emplace_back(pt.x, pt.y, 0);
+    }
+    return out;
+}
+
+Plain::ClipPaths without_z(const ClipPaths &paths)
+{
+    Plain::ClipPaths out;
+    for (const ClipPath &p : paths) {
+        out.emplace_back();
+        for (const ClipPoint &pt : p)
+            out.back().emplace_back(pt.x, pt.y);
+    }
+    return out;
+}
+
+} // namespace
+
+// With every z at 0 and no callback, the z-carrying build gives the plain build's results.
+TEST(ClipperZ, MatchesThePlainBuild)
+{
+    using namespace Plain::testing;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937           rng(seed);
+        const Plain::ClipPaths a{ random_star(rng, 0, 0, 2e4, 1e5, 9), random_star(rng, 50000, 0, 2e4, 6e4, 7) };
+        const Plain::ClipPaths b{ random_star(rng, 30000, 20000, 2e4, 1e5, 11) };
+        for (ClipOperation op : { clip_intersection, clip_union, clip_difference, clip_xor }) {
+            Clipper c;
+            c.add_paths(with_zero_z(a), role_subject, true);
+            c.add_paths(with_zero_z(b), role_clip, true);
+            ClipPaths z;
+            ASSERT_TRUE(c.execute(op, z, winding_even_odd, winding_even_odd));
+            EXPECT_EQ(canonical(without_z(z)), canonical(run(op, a, b, winding_even_odd))) << "seed " << seed << " op " << op;
+        }
+    }
 }
