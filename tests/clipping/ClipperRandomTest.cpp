@@ -257,3 +257,46 @@ TEST(ClipperRandom, OpenPathsSplitByRegion)
         EXPECT_NEAR(pieces, total, 1e-6 * total) << "seed " << seed;
     }
 }
+
+// Grid input full of shared vertices, collinear and overlapping edges, under
+// every rule: execute always succeeds and the areas stay consistent. (Strictly
+// simple output is left out: where input edges fold back over each other it can
+// give a split-off piece the wrong orientation.)
+TEST(ClipperRandom, DegenerateGridInput)
+{
+    const WindingRule rules[] = { winding_even_odd, winding_non_zero, winding_positive, winding_negative };
+    const int         options[] = { 0, option_preserve_collinear, option_reverse_output };
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        std::mt19937                           rng(seed);
+        std::uniform_int_distribution<coord_t> d(0, 6);
+        auto                                   polygons = [&](int count) {
+            ClipPaths out(count);
+            for (ClipPath &p : out)
+                for (int i = 0; i < 5; ++i)
+                    p.emplace_back(d(rng) * 1000000, d(rng) * 1000000);
+            return out;
+        };
+        const ClipPaths   a = polygons(3), b = polygons(2);
+        const WindingRule rule = rules[seed % 4];
+        const int         opts = options[(seed / 4) % 3];
+        const double      sign = opts == option_reverse_output ? -1. : 1.;
+        auto              measure = [&](ClipOperation op, const ClipPaths &s, const ClipPaths &c) {
+            return sign * total_area(run(op, s, c, rule, opts));
+        };
+        const double area_a = measure(clip_union, a, {}), area_b = measure(clip_union, b, {});
+        const double i = measure(clip_intersection, a, b), u = measure(clip_union, a, b);
+        const double tol = 1e-6 * (area_a + area_b) + 1.;
+        EXPECT_NEAR(u, area_a + area_b - i, tol) << "seed " << seed;
+        EXPECT_NEAR(measure(clip_xor, a, b), u - i, tol) << "seed " << seed;
+        EXPECT_NEAR(measure(clip_difference, a, b) + i, area_a, tol) << "seed " << seed;
+
+        Clipper c(opts);
+        c.add_paths(a, role_subject, true);
+        c.add_paths(b, role_clip, true);
+        PolyTree tree;
+        ASSERT_TRUE(c.execute(clip_xor, tree, rule, rule)) << "seed " << seed;
+        ClipPaths flat;
+        tree_to_paths(tree, flat);
+        EXPECT_NEAR(sign * total_area(flat), u - i, tol) << "seed " << seed;
+    }
+}
