@@ -1,8 +1,8 @@
-// Measures of closed integer paths that the clipping engine and the geometry
-// code share: signed area and the point-in-polygon test.
+// Engine path types over Zintra::Point and the path measures the geometry code
+// shares with the clipping engine: signed area and point containment.
 #pragma once
 
-#include "geometry/Point.hpp"
+#include "clipping/PathGeometry.hpp"
 
 namespace Zintra::ClipperLib {
 
@@ -11,8 +11,8 @@ using ClipPath  = Zintra::Points;
 using ClipPaths = std::vector<ClipPath>;
 
 // Signed area, positive for a counter-clockwise path (y up); 0 below three points.
-double area(const ClipPath &path);
+using clipping::area;
 // 1 inside, 0 outside, -1 on the outline; 0 for a path of fewer than three points.
-int point_in_polygon(const ClipPoint &pt, const ClipPath &path);
+using clipping::point_in_polygon;
 
 } // namespace Zintra::ClipperLib
