@@ -147,25 +147,23 @@ uint64_t TriangleMesh::memsize() const { return 152 + 28 * uint64_t(its.indices.
 void TriangleMesh::transform(const Transform3d &t, bool fix_left_handed)
 {
     its_transform(its, t);
-    double d = t.linear().determinant();
-    if (fix_left_handed && d < 0.) {
-        its_flip_triangles(its);
-        d = -d;
-    }
-    m_stats.volume = float(double(m_stats.volume) * d);
-    update_bounds();
+    after_linear_map(t.linear().determinant(), fix_left_handed);
 }
 
 void TriangleMesh::transform(const Matrix3d &m, bool fix_left_handed)
 {
     for (Vec3f &v : its.vertices)
         v = (m * v.cast<double>()).cast<float>();
-    double d = m.determinant();
-    if (fix_left_handed && d < 0.) {
+    after_linear_map(m.determinant(), fix_left_handed);
+}
+
+void TriangleMesh::after_linear_map(double determinant, bool fix_left_handed)
+{
+    if (fix_left_handed && determinant < 0.) {
         its_flip_triangles(its);
-        d = -d;
+        determinant = -determinant;
     }
-    m_stats.volume = float(double(m_stats.volume) * d);
+    m_stats.volume = float(double(m_stats.volume) * determinant);
     update_bounds();
 }
 

@@ -98,6 +98,8 @@ public:
 private:
     void compute_stats();
     void update_bounds();
+    // Winding fix, volume scaling and bounds after the vertices were mapped.
+    void after_linear_map(double determinant, bool fix_left_handed);
 };
 
 } // namespace Zintra
