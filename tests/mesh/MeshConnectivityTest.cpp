@@ -94,6 +94,12 @@ TEST(MeshConnectivity, EdgeIdsFromNeighbours)
     EXPECT_EQ(count, 5);
     EXPECT_EQ(ids[0], Vec3i(0, 1, 2));
     EXPECT_EQ(ids[1], Vec3i(1, 3, 4));
+
+    // A neighbour list that does not point back leaves -1 in the other face.
+    const indexed_triangle_set apart({{0, 1, 2}, {3, 4, 5}}, std::vector<Vec3f>(6, Vec3f::Zero()));
+    ids = its_face_edge_ids(apart, {Vec3i(1, -1, -1), Vec3i(-1, -1, -1)}, false, &count);
+    EXPECT_EQ(ids[0], Vec3i(0, -1, -1));
+    EXPECT_EQ(ids[1], Vec3i(-1, -1, -1));
 }
 
 TEST(MeshConnectivity, EdgeIdsFromSortedRecordsWithMask)

@@ -142,7 +142,8 @@ size_t its_num_open_edges(const indexed_triangle_set &its)
 std::vector<Vec3i> its_face_edge_ids(const indexed_triangle_set &its, const std::vector<Vec3i> &face_neighbors,
                                      bool assign_unbound_edges, int *num_edges)
 {
-    std::vector<Vec3i> ids(face_neighbors.size());
+    // Pre-filled so that neighbour lists that do not point back leave -1, not garbage.
+    std::vector<Vec3i> ids(face_neighbors.size(), Vec3i(-1, -1, -1));
     int n = 0;
     for (size_t i = 0; i < face_neighbors.size(); ++i)
         for (int k = 0; k < 3; ++k) {
