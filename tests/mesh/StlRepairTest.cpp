@@ -171,3 +171,30 @@ TEST(StlRepair, CollapseDegenerateRelinksItsNeighbours)
     EXPECT_EQ(mesh.links[0].neighbour[1], 1);
     EXPECT_EQ(mesh.links[1].neighbour[0], 0);
 }
+
+TEST(StlRepair, FanWalkAroundAClosedVertexMovesEveryFacetOnce)
+{
+    stl_mesh mesh = stl_from_its(its_make_cube(1., 1., 1.));
+    stl_connect_exact(mesh);
+    const Vec3f old_position = mesh.facets[0].corners[1];
+    LogCapture log;
+    stl_move_fan_vertex(mesh, 0, 0, Vec3f(7, 7, 7));
+    EXPECT_TRUE(log.contains("info: Back to the first facet changing vertices: probably a mobius part. Try using a smaller tolerance or don't do a nearby check."));
+    for (const stl_triangle &f : mesh.facets)
+        for (const Vec3f &c : f.corners)
+            EXPECT_NE(c, old_position);
+}
+
+TEST(StlRepair, CheckLinksReportsMismatchedEdges)
+{
+    stl_mesh mesh = soup({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}});
+    stl_connect_exact(mesh);
+    mesh.facets[1].corners[0] = Vec3f(0, 2, 0);
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    stl_check_links(mesh);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(log.contains("info: edge 1 of facet 0 doesn't match edge 3 of facet 1"));
+    EXPECT_NE(printed.find("facet (0)/ first facet\n  vertex 0/0  0.00000000E+00  0.00000000E+00  0.00000000E+00\n"), std::string::npos);
+    EXPECT_NE(printed.find("facet (1)/ second facet\n  vertex 0/1  0.00000000E+00  2.00000000E+00"), std::string::npos);
+}

@@ -67,6 +67,16 @@ TEST(StlWriter, BinaryLayoutAndRoundTrip)
     EXPECT_EQ(read_file(path), std::string(84, '\0'));
 }
 
+TEST(StlWriter, UnicodePaths)
+{
+    TempDir dir;
+    const std::string path = dir.file("Gr\xc3\xb6\xc3\x9f" "e \xe6\x9c\x88.stl");
+    ASSERT_TRUE(its_write_stl_binary(path.c_str(), "", {{0, 1, 2}, {0, 2, 1}, {0, 1, 2}, {1, 0, 2}}, vertices));
+    stl_mesh mesh;
+    ASSERT_TRUE(stl_load_file(mesh, path));
+    EXPECT_EQ(mesh.stats.number_of_facets, 4u);
+}
+
 TEST(StlWriter, UnopenableFileIsReported)
 {
     TempDir dir;
