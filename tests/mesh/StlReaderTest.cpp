@@ -119,6 +119,13 @@ TEST(StlReader, RejectsShortAndWrongSizedFiles)
         EXPECT_FALSE(stl_load_file(mesh, dir.write("bad.stl", c.content))) << c.name;
         EXPECT_TRUE(log.contains(c.message)) << c.name << ": " << log.text();
     }
+    if (std::filesystem::exists("/dev/zero")) {
+        // Endless zero bytes would count as text lines forever; it has no size.
+        LogCapture log;
+        stl_mesh mesh;
+        EXPECT_FALSE(stl_load_file(mesh, "/dev/zero"));
+        EXPECT_TRUE(log.contains("The input is an empty file: /dev/zero"));
+    }
     LogCapture log;
     stl_mesh mesh;
     EXPECT_FALSE(stl_load_file(mesh, dir.file("missing.stl")));

@@ -342,7 +342,8 @@ std::unique_ptr<std::istream> stl_open_count_facets(stl_mesh &mesh, const std::s
     unsigned char probe[128];
     file->seekg(header_length + 4, std::ios::beg);
     file->read(reinterpret_cast<char *>(probe), sizeof(probe));
-    if (file_size < 0 || file->gcount() < std::streamsize(sizeof(probe))) {
+    // The size is checked too: a device or pipe reports none and would read forever.
+    if (file_size < int64_t(header_length) + 4 + int64_t(sizeof(probe)) || file->gcount() < std::streamsize(sizeof(probe))) {
         BOOST_LOG_TRIVIAL(error) << "stl_open_count_facets: The input is an empty file: " << path;
         return nullptr;
     }
