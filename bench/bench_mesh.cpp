@@ -1,0 +1,81 @@
+// Loading a large binary STL: read, repair and shared-vertex conversion of a
+// generated closed torus of 1,000,000 facets, on one thread.
+#include "mesh/StlReader.hpp"
+#include "mesh/StlToIndexed.hpp"
+#include "mesh/StlWriter.hpp"
+#include "mesh/TriangleMesh.hpp"
+
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+using namespace Zintra;
+
+namespace {
+
+// A closed torus of 2 * rings * sides facets.
+indexed_triangle_set torus(int rings, int sides)
+{
+    indexed_triangle_set its;
+    const double pi = std::numbers::pi;
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const double u = 2. * pi * i / rings, v = 2. * pi * j / sides;
+            const double r = 50. + 15. * std::cos(v);
+            its.vertices.emplace_back(float(r * std::cos(u)), float(r * std::sin(u)), float(15. * std::sin(v)));
+        }
+    auto id = [&](int i, int j) { return (i % rings) * sides + (j % sides); };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < sides; ++j) {
+            its.indices.emplace_back(id(i, j), id(i + 1, j), id(i + 1, j + 1));
+            its.indices.emplace_back(id(i, j), id(i + 1, j + 1), id(i, j + 1));
+        }
+    return its;
+}
+
+// The generated file, written once per process.
+const std::string &million_facet_stl()
+{
+    static const std::string path = [] {
+        const std::string p = (std::filesystem::temp_directory_path() / "zintra_bench_torus_1m.stl").string();
+        const indexed_triangle_set its = torus(1000, 500);
+        its_write_stl_binary(p.c_str(), nullptr, its.indices, its.vertices);
+        return p;
+    }();
+    return path;
+}
+
+void BM_StlReadRepairIndex(benchmark::State &state)
+{
+    const std::string &path = million_facet_stl();
+    tbb::global_control one_thread(tbb::global_control::max_allowed_parallelism, 1);
+    for (auto _ : state) {
+        stl_mesh stl;
+        stl_load_file(stl, path);
+        TriangleMesh::repair(stl);
+        indexed_triangle_set its;
+        stl_to_indexed(stl, its);
+        benchmark::DoNotOptimize(its.vertices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_StlReadRepairIndex)->Unit(benchmark::kMillisecond);
+
+// The same plus the triangle mesh's statistics (neighbours, parts, volume).
+void BM_TriangleMeshReadStl(benchmark::State &state)
+{
+    const std::string &path = million_facet_stl();
+    tbb::global_control one_thread(tbb::global_control::max_allowed_parallelism, 1);
+    for (auto _ : state) {
+        TriangleMesh mesh;
+        mesh.read_stl_file(path);
+        benchmark::DoNotOptimize(mesh.its.vertices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_TriangleMeshReadStl)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,12 @@
+// The 3-D convex hull of a point cloud as an outward-facing triangle mesh.
+#pragma once
+
+#include "mesh/IndexedTriangleSet.hpp"
+
+namespace Zintra {
+
+// Hull through reentrant Qhull; an empty mesh when Qhull fails (fewer than four
+// points, coplanar points) or the list is empty. Only hull points are kept.
+indexed_triangle_set its_convex_hull(const std::vector<Vec3f> &points);
+
+} // namespace Zintra
