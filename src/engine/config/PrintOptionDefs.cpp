@@ -14,6 +14,7 @@ PrintOptionDefTable::PrintOptionDefTable()
     add_support_options();
     add_temperature_options();
     assign_printer_technology(ptFFF);
+    add_resin_options();
     assign_printer_technology(ptSLA);
 }
 

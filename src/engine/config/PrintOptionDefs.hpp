@@ -37,6 +37,8 @@ private:
     void add_temperature_options();
     // Nullable filament copies of the printer retraction options.
     void add_filament_retraction_overrides();
+    // Resin printer, material and print options.
+    void add_resin_options();
     // Gives every record still of unknown technology the given one.
     void assign_printer_technology(PrinterTechnology technology);
 };
