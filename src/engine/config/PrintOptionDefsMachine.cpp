@@ -239,7 +239,7 @@ void PrintOptionDefTable::add_machine_options()
 
     def = &add("start_end_points", coPoints);
     def->label = "Start end points";
-    def->tooltip = "From the cutter area to the purge chute.";
+    def->tooltip = "Start and end points, from the cutter area to the purge chute.";
     def->readonly = true;
     def->mode = comDevelop;
     def->set_default_value(
@@ -483,7 +483,7 @@ void PrintOptionDefTable::add_machine_options()
 
     def = &add("retract_lift_above", coFloats);
     def->label = "Z hop lower boundary";
-    def->tooltip = "Z hop only happens when the nozzle is above this height";
+    def->tooltip = "Z hop only happens when the nozzle is above this height.";
     def->sidetext = "mm";
     def->min = 0;
     def->mode = comAdvanced;
@@ -491,7 +491,7 @@ void PrintOptionDefTable::add_machine_options()
 
     def = &add("retract_lift_below", coFloats);
     def->label = "Z hop upper boundary";
-    def->tooltip = "Z hop only happens when the nozzle is below this height; 0 means no upper boundary";
+    def->tooltip = "Z hop only happens when the nozzle is below this height; 0 means no upper boundary.";
     def->sidetext = "mm";
     def->min = 0;
     def->mode = comAdvanced;
@@ -516,14 +516,14 @@ void PrintOptionDefTable::add_machine_options()
 
     def = &add("retract_lift_above", coFloats);
     def->label = "Only lift Z above";
-    def->tooltip = "Z hop only happens when the nozzle is above this height";
+    def->tooltip = "Z hop only happens when the nozzle is above this height.";
     def->sidetext = "mm";
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionFloats>(std::initializer_list<double>{0}));
 
     def = &add("retract_lift_below", coFloats);
     def->label = "Only lift Z below";
-    def->tooltip = "Z hop only happens when the nozzle is below this height; 0 means no upper boundary";
+    def->tooltip = "Z hop only happens when the nozzle is below this height; 0 means no upper boundary.";
     def->sidetext = "mm";
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionFloats>(std::initializer_list<double>{0}));

@@ -237,7 +237,7 @@ void PrintOptionDefTable::add_support_options()
     def = &add("internal_solid_infill_speed", coFloat);
     def->label = "Internal solid infill";
     def->category = "Speed";
-    def->tooltip = "Not top and bottom surfaces.";
+    def->tooltip = "Speed of internal solid infill, not of the top and bottom surfaces.";
     def->sidetext = "mm/s";
     def->min = 1;
     def->mode = comAdvanced;
