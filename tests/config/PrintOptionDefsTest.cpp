@@ -43,8 +43,12 @@ TEST(PrintOptionDefs, ReAddedKeyKeepsItsRecordUnderBothNumbers)
 TEST(PrintOptionDefs, TechnologiesLimitsAndLookups)
 {
     const PrintOptionDefTable &defs = print_option_defs();
-    for (const auto &[key, def] : defs.options)
-        EXPECT_EQ(def.printer_technology, ptAny) << key;
+    // The shared options are the first 23 additions.
+    for (const auto &[key, def] : defs.options) {
+        if (def.ordinal <= 23) {
+            EXPECT_EQ(def.printer_technology, ptAny) << key;
+        }
+    }
     EXPECT_EQ(defs.find(""), nullptr);
     EXPECT_EQ(defs.find("no_such_option"), nullptr);
     EXPECT_EQ(defs.find("printable_height")->max, 214700);

@@ -9,7 +9,12 @@ PrintOptionDefTable::PrintOptionDefTable()
     // lists, then the resin options.
     add_common_options();
     assign_printer_technology(ptAny);
+    // filament-printer options continue
+    add_machine_options();
+    add_support_options();
+    add_temperature_options();
     assign_printer_technology(ptFFF);
+    add_resin_options();
     assign_printer_technology(ptSLA);
 }
 

@@ -26,6 +26,19 @@ public:
 private:
     // Options that filament and resin printers share.
     void add_common_options();
+    // Filament-printer options: machine limits, cooling bounds, printer
+    // identity, raft and retraction.
+    void add_machine_options();
+    // Filament-printer options: seams, wipe, skirt, spiral vase,
+    // multi-material switches and supports.
+    void add_support_options();
+    // Filament-printer options: temperatures, prime tower, hole compensation,
+    // wall generator, then the filament retraction overrides.
+    void add_temperature_options();
+    // Nullable filament copies of the printer retraction options.
+    void add_filament_retraction_overrides();
+    // Resin printer, material and print options.
+    void add_resin_options();
     // Gives every record still of unknown technology the given one.
     void assign_printer_technology(PrinterTechnology technology);
 };

@@ -1,0 +1,33 @@
+// Helpers shared by the builders of the print option definitions.
+#pragma once
+
+#include "config/ConfigOptionDef.hpp"
+
+#include <string>
+#include <vector>
+
+namespace Zintra {
+
+// Binds the key table of enumeration T and the value names and labels the
+// editors offer.
+template<class T>
+void set_enum_keys(ConfigOptionDef &def, std::vector<std::string> values, std::vector<std::string> labels = {})
+{
+    def.enum_keys_map = &ConfigOptionEnum<T>::enum_values_by_key();
+    def.enum_values   = std::move(values);
+    def.enum_labels   = std::move(labels);
+}
+
+// A width in millimetres or in percent of the nozzle diameter, up to ten times
+// the nozzle; for a plain number above 10 the editor asks whether a percentage
+// was meant.
+inline void set_nozzle_relative_width(ConfigOptionDef &def)
+{
+    def.sidetext    = "mm or %";
+    def.ratio_over  = "nozzle_diameter";
+    def.min         = 0;
+    def.max         = 1000;
+    def.max_literal = 10.;
+}
+
+} // namespace Zintra
