@@ -1,0 +1,236 @@
+#include "geometry/PolylineOrderRefinement.hpp"
+
+#include "geometry/ChainingSupport.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace Zintra {
+
+namespace {
+
+constexpr double infinite_cost = std::numeric_limits<double>::max();
+
+double distance(const Vec2d &a, const Vec2d &b)
+{
+    const double dx = a.x() - b.x(), dy = a.y() - b.y();
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Travel of the joins as the items stand, and as if every item were reversed
+// in place.
+struct Travel
+{
+    double forward  = 0.;
+    double reversed = 0.;
+};
+
+struct Span
+{
+    size_t first = 0; // half-open range of item positions
+    size_t last  = 0;
+};
+
+// Flags of one span in an arrangement: bit 0 reverse (visit last item first),
+// bit 1 flip (travel every item backwards); the two cancel for each item.
+bool reverse_of(unsigned flags) { return (flags & 1) != 0; }
+bool flip_of(unsigned flags) { return (flags & 2) != 0; }
+
+// The three spans of an arrangement code (0, 1, 2) in visiting order.
+std::array<Span, 3> arranged(unsigned arrangement, const std::array<Span, 3> &s)
+{
+    switch (arrangement) {
+    case 1: return { s[0], s[2], s[1] };
+    case 2: return { s[1], s[0], s[2] };
+    default: return s;
+    }
+}
+
+class SpanExchange
+{
+public:
+    explicit SpanExchange(std::vector<TravelItem> &items) : m_items(items), m_prefix(items.size()), m_tried(items.size()) {}
+
+    void run()
+    {
+        const size_t n      = m_items.size();
+        const size_t passes = std::min<size_t>(n, 100);
+        for (size_t pass = 0; pass < passes; ++pass)
+            if (!improve_once())
+                return;
+    }
+
+private:
+    struct Exchange
+    {
+        double   cost = infinite_cost;
+        unsigned code = 0;
+    };
+
+    const TravelItem &item(size_t i) const { return m_items[i]; }
+
+    void compute_prefix()
+    {
+        m_prefix[0] = Travel{};
+        for (size_t i = 1; i < m_items.size(); ++i)
+            m_prefix[i] = Travel{ m_prefix[i - 1].forward + distance(item(i).start, item(i - 1).end),
+                                  m_prefix[i - 1].reversed + distance(item(i).end, item(i - 1).start) };
+    }
+
+    // One pass: the first join, longest first, that leads to a strictly shorter
+    // arrangement has its best one applied.
+    bool improve_once()
+    {
+        const size_t n = m_items.size();
+        compute_prefix();
+        std::vector<std::pair<double, size_t>> joins;
+        joins.reserve(n - 1);
+        for (size_t i = 1; i < n; ++i)
+            joins.emplace_back(distance(item(i).start, item(i - 1).end), i);
+        std::sort(joins.begin(), joins.end(), [](const auto &l, const auto &r) { return l.first > r.first || (l.first == r.first && l.second < r.second); });
+        std::fill(m_tried.begin(), m_tried.end(), false);
+        const double total = m_prefix[n - 1].forward;
+        for (const auto &[length, i1] : joins) {
+            m_tried[i1]        = true;
+            double   best      = total;
+            size_t   best_i2   = 0;
+            unsigned best_code = 0;
+            for (size_t i2 = 1; i2 < n; ++i2) {
+                if (m_tried[i2])
+                    continue;
+                const Exchange x = best_exchange(std::min(i1, i2), std::max(i1, i2), total);
+                if (x.code != 0 && x.cost < best) {
+                    best      = x.cost;
+                    best_i2   = i2;
+                    best_code = x.code;
+                }
+            }
+            if (best_i2 != 0) {
+                apply(std::min(i1, best_i2), std::max(i1, best_i2), best_code);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Vec2d entry(const Span &s, unsigned flags) const
+    {
+        const bool at_first = !reverse_of(flags);
+        const TravelItem &it = item(at_first ? s.first : s.last - 1);
+        return reverse_of(flags) == flip_of(flags) ? it.start : it.end;
+    }
+
+    Vec2d exit(const Span &s, unsigned flags) const
+    {
+        const bool at_last = !reverse_of(flags);
+        const TravelItem &it = item(at_last ? s.last - 1 : s.first);
+        return reverse_of(flags) == flip_of(flags) ? it.end : it.start;
+    }
+
+    double internal(const Span &s, unsigned flags) const
+    {
+        const Travel &to = m_prefix[s.last - 1], &from = m_prefix[s.first];
+        return flip_of(flags) ? to.reversed - from.reversed : to.forward - from.forward;
+    }
+
+    // The cheapest of the 192 re-assemblies of the spans [0, a), [a, b),
+    // [b, n), the first one found among equal costs; code 0 (no change) at
+    // the current total unless something is strictly shorter.
+    Exchange best_exchange(size_t a, size_t b, double total) const
+    {
+        const std::array<Span, 3> spans{ Span{ 0, a }, Span{ a, b }, Span{ b, m_items.size() } };
+        // Per span and flags: internal travel (infinite where a one-item span
+        // is reversed, which only repeats its flip), entry and exit points.
+        double internals[3][4];
+        Vec2d  entries[3][4], exits[3][4];
+        for (size_t s = 0; s < 3; ++s)
+            for (unsigned f = 0; f < 4; ++f) {
+                const bool single = spans[s].last - spans[s].first == 1;
+                internals[s][f]   = single && reverse_of(f) ? infinite_cost : internal(spans[s], f);
+                entries[s][f]     = entry(spans[s], f);
+                exits[s][f]       = exit(spans[s], f);
+            }
+        // Join lengths between the span pairs that arrangements put next to
+        // each other, each for all 16 flag pairs: [from][to][from flags][to flags].
+        double joins[3][3][4][4];
+        constexpr std::pair<size_t, size_t> neighbours[] = { { 0, 1 }, { 1, 2 }, { 0, 2 }, { 2, 1 }, { 1, 0 } };
+        for (const auto &[x, y] : neighbours)
+            for (unsigned fx = 0; fx < 4; ++fx)
+                for (unsigned fy = 0; fy < 4; ++fy)
+                    joins[x][y][fx][fy] = distance(entries[y][fy], exits[x][fx]);
+
+        constexpr size_t orders[3][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 } };
+        Exchange         best{ total, 0 };
+        for (unsigned k = 0; k < 64; ++k) {
+            const unsigned fx = k & 3, fy = (k >> 2) & 3, fz = (k >> 4) & 3;
+            for (unsigned arrangement = 0; arrangement < 3; ++arrangement) {
+                if (arrangement == 0 && k == 0)
+                    continue; // the current order, already the starting best
+                const size_t x = orders[arrangement][0], y = orders[arrangement][1], z = orders[arrangement][2];
+                const double ix = internals[x][fx], iy = internals[y][fy], iz = internals[z][fz];
+                const double cost = ix == infinite_cost || iy == infinite_cost || iz == infinite_cost
+                                        ? infinite_cost
+                                        : ix + iy + iz + joins[x][y][fx][fy] + joins[y][z][fy][fz];
+                if (cost < best.cost)
+                    best = Exchange{ cost, arrangement * 64 + k };
+            }
+        }
+        return best;
+    }
+
+    void apply(size_t a, size_t b, unsigned code)
+    {
+        const std::array<Span, 3> spans = arranged(code / 64, { Span{ 0, a }, Span{ a, b }, Span{ b, m_items.size() } });
+        m_buffer.clear();
+        m_buffer.reserve(m_items.size());
+        for (size_t position = 0; position < 3; ++position) {
+            const unsigned flags    = ((code % 64) >> (2 * position)) & 3;
+            const bool     backward = reverse_of(flags) != flip_of(flags);
+            const Span    &s        = spans[position];
+            for (size_t j = 0; j < s.last - s.first; ++j) {
+                TravelItem it = item(reverse_of(flags) ? s.last - 1 - j : s.first + j);
+                if (backward)
+                    std::swap(it.start, it.end);
+                m_buffer.push_back(it);
+            }
+        }
+        m_items.swap(m_buffer);
+    }
+
+    std::vector<TravelItem> &m_items;
+    std::vector<TravelItem>  m_buffer;
+    std::vector<Travel>      m_prefix;
+    std::vector<bool>        m_tried;
+};
+
+} // namespace
+
+void refine_by_span_exchange(std::vector<TravelItem> &items)
+{
+    if (items.size() < 2)
+        return;
+    SpanExchange(items).run();
+}
+
+void refine_polyline_order(Polylines &polylines)
+{
+    chaining::require_end_points(polylines, "refine_polyline_order");
+    std::vector<TravelItem> items;
+    items.reserve(polylines.size());
+    for (size_t i = 0; i < polylines.size(); ++i)
+        items.push_back(TravelItem{ polylines[i].points.front().to_vec2d(), polylines[i].points.back().to_vec2d(), i });
+    refine_by_span_exchange(items);
+    Polylines out;
+    out.reserve(polylines.size());
+    for (const TravelItem &it : items) {
+        out.push_back(std::move(polylines[it.source_index]));
+        if (out.back().points.front().to_vec2d() == it.end)
+            out.back().reverse();
+    }
+    polylines = std::move(out);
+}
+
+} // namespace Zintra
