@@ -90,10 +90,15 @@ private:
         joins.reserve(n - 1);
         for (size_t i = 1; i < n; ++i)
             joins.emplace_back(distance(item(i).start, item(i - 1).end), i);
-        std::sort(joins.begin(), joins.end(), [](const auto &l, const auto &r) { return l.first > r.first || (l.first == r.first && l.second < r.second); });
+        // Longest first, equal lengths by position. A pass mostly ends at its
+        // first join, so the joins come off a heap instead of being sorted.
+        const auto shorter = [](const auto &l, const auto &r) { return l.first < r.first || (l.first == r.first && l.second > r.second); };
+        std::make_heap(joins.begin(), joins.end(), shorter);
         std::fill(m_tried.begin(), m_tried.end(), false);
         const double total = m_prefix[n - 1].forward;
-        for (const auto &[length, i1] : joins) {
+        for (auto end = joins.end(); end != joins.begin(); --end) {
+            std::pop_heap(joins.begin(), end, shorter);
+            const size_t i1    = (end - 1)->second;
             m_tried[i1]        = true;
             double   best      = total;
             size_t   best_i2   = 0;
@@ -116,24 +121,10 @@ private:
         return false;
     }
 
-    Vec2d entry(const Span &s, unsigned flags) const
-    {
-        const bool at_first = !reverse_of(flags);
-        const TravelItem &it = item(at_first ? s.first : s.last - 1);
-        return reverse_of(flags) == flip_of(flags) ? it.start : it.end;
-    }
-
-    Vec2d exit(const Span &s, unsigned flags) const
-    {
-        const bool at_last = !reverse_of(flags);
-        const TravelItem &it = item(at_last ? s.last - 1 : s.first);
-        return reverse_of(flags) == flip_of(flags) ? it.end : it.start;
-    }
-
-    double internal(const Span &s, unsigned flags) const
+    double internal(const Span &s, bool flip) const
     {
         const Travel &to = m_prefix[s.last - 1], &from = m_prefix[s.first];
-        return flip_of(flags) ? to.reversed - from.reversed : to.forward - from.forward;
+        return flip ? to.reversed - from.reversed : to.forward - from.forward;
     }
 
     // The cheapest of the 192 re-assemblies of the spans [0, a), [a, b),
@@ -142,38 +133,47 @@ private:
     Exchange best_exchange(size_t a, size_t b, double total) const
     {
         const std::array<Span, 3> spans{ Span{ 0, a }, Span{ a, b }, Span{ b, m_items.size() } };
-        // Per span and flags: internal travel (infinite where a one-item span
-        // is reversed, which only repeats its flip), entry and exit points.
+        // A span is entered and left at the ends of its first and last items:
+        // [0] first start, [1] first end, [2] last start, [3] last end. By
+        // flags (bit 0 reverse, bit 1 flip): not reversed, it is entered at
+        // its first item (at the start unless flipped) and left at its last;
+        // reversed, the other way round.
+        constexpr unsigned entry_point[4] = { 0, 3, 1, 2 };
+        constexpr unsigned exit_point[4]  = { 3, 0, 2, 1 };
+        Vec2d  points[3][4];
+        // Internal travel by flags, infinite where a one-item span is
+        // reversed: that only repeats its flip.
         double internals[3][4];
-        Vec2d  entries[3][4], exits[3][4];
-        for (size_t s = 0; s < 3; ++s)
-            for (unsigned f = 0; f < 4; ++f) {
-                const bool single = spans[s].last - spans[s].first == 1;
-                internals[s][f]   = single && reverse_of(f) ? infinite_cost : internal(spans[s], f);
-                entries[s][f]     = entry(spans[s], f);
-                exits[s][f]       = exit(spans[s], f);
-            }
+        for (size_t s = 0; s < 3; ++s) {
+            const TravelItem &first = item(spans[s].first), &last = item(spans[s].last - 1);
+            points[s][0] = first.start;
+            points[s][1] = first.end;
+            points[s][2] = last.start;
+            points[s][3] = last.end;
+            const bool single = spans[s].last - spans[s].first == 1;
+            for (unsigned f = 0; f < 4; ++f)
+                internals[s][f] = single && reverse_of(f) ? infinite_cost : internal(spans[s], flip_of(f));
+        }
         // Join lengths between the span pairs that arrangements put next to
-        // each other, each for all 16 flag pairs: [from][to][from flags][to flags].
-        double joins[3][3][4][4];
-        constexpr std::pair<size_t, size_t> neighbours[] = { { 0, 1 }, { 1, 2 }, { 0, 2 }, { 2, 1 }, { 1, 0 } };
-        for (const auto &[x, y] : neighbours)
+        // each other, for all 16 flag pairs: [pair][from flags][to flags].
+        constexpr size_t neighbours[5][2] = { { 0, 1 }, { 1, 2 }, { 0, 2 }, { 2, 1 }, { 1, 0 } };
+        double           joins[5][4][4];
+        for (size_t pair = 0; pair < 5; ++pair)
             for (unsigned fx = 0; fx < 4; ++fx)
                 for (unsigned fy = 0; fy < 4; ++fy)
-                    joins[x][y][fx][fy] = distance(entries[y][fy], exits[x][fx]);
+                    joins[pair][fx][fy] = distance(points[neighbours[pair][1]][entry_point[fy]], points[neighbours[pair][0]][exit_point[fx]]);
 
+        // Per arrangement: its spans in visiting order and the neighbour
+        // pairs of its two joins.
         constexpr size_t orders[3][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 } };
+        constexpr size_t pairs[3][2]  = { { 0, 1 }, { 2, 3 }, { 4, 2 } };
         Exchange         best{ total, 0 };
         for (unsigned k = 0; k < 64; ++k) {
             const unsigned fx = k & 3, fy = (k >> 2) & 3, fz = (k >> 4) & 3;
-            for (unsigned arrangement = 0; arrangement < 3; ++arrangement) {
-                if (arrangement == 0 && k == 0)
-                    continue; // the current order, already the starting best
-                const size_t x = orders[arrangement][0], y = orders[arrangement][1], z = orders[arrangement][2];
-                const double ix = internals[x][fx], iy = internals[y][fy], iz = internals[z][fz];
-                const double cost = ix == infinite_cost || iy == infinite_cost || iz == infinite_cost
-                                        ? infinite_cost
-                                        : ix + iy + iz + joins[x][y][fx][fy] + joins[y][z][fy][fz];
+            for (unsigned arrangement = k == 0 ? 1 : 0; arrangement < 3; ++arrangement) {
+                const size_t *o    = orders[arrangement];
+                const double  cost = internals[o[0]][fx] + internals[o[1]][fy] + internals[o[2]][fz] +
+                                    joins[pairs[arrangement][0]][fx][fy] + joins[pairs[arrangement][1]][fy][fz];
                 if (cost < best.cost)
                     best = Exchange{ cost, arrangement * 64 + k };
             }
