@@ -94,7 +94,28 @@ static void BM_OrderPolylinesForTravel(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_OrderPolylinesForTravel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OrderPolylinesForTravel)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The refinement's passes scan every other join, so these take seconds.
+BENCHMARK(BM_OrderPolylinesForTravel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Parallel lines of a rectilinear infill, 0.5 mm apart and alternately
+// directed: the chain is already the serpentine, so the refinement's one pass
+// finds nothing and scans every pair of joins.
+static void BM_OrderHatchForTravel(benchmark::State &state)
+{
+    Polylines lines;
+    for (coord_t i = 0; i < state.range(0); ++i)
+        lines.push_back(i % 2 ? Polyline{ Point(0, i * 500000), Point(100000000, i * 500000) }
+                              : Polyline{ Point(100000000, i * 500000), Point(0, i * 500000) });
+    for (auto _ : state) {
+        state.PauseTiming();
+        Polylines input = lines;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(order_polylines_for_travel(std::move(input)));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OrderHatchForTravel)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 static void BM_OrderIslands(benchmark::State &state)
 {

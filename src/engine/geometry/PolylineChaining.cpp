@@ -90,10 +90,10 @@ public:
 
         size_t joins = 0;
         for (size_t budget = 16 * m_count; budget > 0 && joins + 1 < m_count && !m_queue.empty(); --budget) {
+            // Every queued end has a candidate: re-targeting drops the ones
+            // for which none is found.
             const size_t e = index_of(m_queue.top());
-            if (m_ends[e].candidate == none)
-                dequeue(e);
-            else if (!joinable(e))
+            if (!joinable(e))
                 retarget(e);
             else {
                 ++joins;
