@@ -82,10 +82,10 @@ static void BM_ChainPolylinesWithFlips(benchmark::State &state)
 }
 BENCHMARK(BM_ChainPolylinesWithFlips)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The public operation: chaining, then refinement (no start point).
-static void BM_OrderPolylinesForTravel(benchmark::State &state)
+// The public operation: chaining, then refinement (no start point). The
+// operation consumes its input, so each run gets a fresh copy.
+static void time_order_polylines(benchmark::State &state, const Polylines &lines)
 {
-    const Polylines lines = short_lines(size_t(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         Polylines input = lines;
@@ -93,6 +93,12 @@ static void BM_OrderPolylinesForTravel(benchmark::State &state)
         benchmark::DoNotOptimize(order_polylines_for_travel(std::move(input)));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+static void BM_OrderPolylinesForTravel(benchmark::State &state)
+{
+    const Polylines lines = short_lines(size_t(state.range(0)));
+    time_order_polylines(state, lines);
 }
 BENCHMARK(BM_OrderPolylinesForTravel)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 // The refinement's passes scan every other join, so these take seconds.
@@ -107,13 +113,7 @@ static void BM_OrderHatchForTravel(benchmark::State &state)
     for (coord_t i = 0; i < state.range(0); ++i)
         lines.push_back(i % 2 ? Polyline{ Point(0, i * 500000), Point(100000000, i * 500000) }
                               : Polyline{ Point(100000000, i * 500000), Point(0, i * 500000) });
-    for (auto _ : state) {
-        state.PauseTiming();
-        Polylines input = lines;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(order_polylines_for_travel(std::move(input)));
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    time_order_polylines(state, lines);
 }
 BENCHMARK(BM_OrderHatchForTravel)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
