@@ -64,6 +64,8 @@ TEST(JoinSegmentsIntoPolylines, Cases)
           { { Point(-10, 0), Point(9, 0), Point(20, 0), Point(30, 0) } } },
         { "negative coordinates", { Line(Point(-20, -20), Point(-10, -10)), Line(Point(-9, -10), Point(0, 0)) }, 2.,
           { { Point(-20, -20), Point(-9, -10), Point(0, 0) } } },
+        { "tolerance beyond the small-radius cells", { Line(Point(0, 0), Point(10, 0)), Line(Point(3000000010, 0), Point(3000000020, 0)) }, 4e9,
+          { { Point(0, 0), Point(1500000010, 0), Point(3000000020, 0) } } },
         { "too far apart", { Line(Point(0, 0), Point(10, 0)), Line(Point(15, 0), Point(20, 0)) }, 5.,
           { { Point(0, 0), Point(10, 0) }, { Point(15, 0), Point(20, 0) } } },
     };
