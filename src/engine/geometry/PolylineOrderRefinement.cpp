@@ -164,19 +164,41 @@ private:
                     joins[pair][fx][fy] = distance(points[neighbours[pair][1]][entry_point[fy]], points[neighbours[pair][0]][exit_point[fx]]);
 
         // Per arrangement: its spans in visiting order and the neighbour
-        // pairs of its two joins.
+        // pairs of its two joins. The 64 flag codes k of an arrangement give
+        // the flags fx = k & 3, fy = (k >> 2) & 3, fz = k >> 4 of its spans.
         constexpr size_t orders[3][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 } };
         constexpr size_t pairs[3][2]  = { { 0, 1 }, { 2, 3 }, { 4, 2 } };
         Exchange         best{ total, 0 };
-        for (unsigned k = 0; k < 64; ++k) {
-            const unsigned fx = k & 3, fy = (k >> 2) & 3, fz = (k >> 4) & 3;
-            for (unsigned arrangement = k == 0 ? 1 : 0; arrangement < 3; ++arrangement) {
-                const size_t *o    = orders[arrangement];
-                const double  cost = internals[o[0]][fx] + internals[o[1]][fy] + internals[o[2]][fz] +
-                                    joins[pairs[arrangement][0]][fx][fy] + joins[pairs[arrangement][1]][fy][fz];
-                if (cost < best.cost)
-                    best = Exchange{ cost, arrangement * 64 + k };
-            }
+        for (unsigned arrangement = 0; arrangement < 3; ++arrangement) {
+            const double(&ix)[4] = internals[orders[arrangement][0]];
+            const double(&iy)[4] = internals[orders[arrangement][1]];
+            const double(&iz)[4] = internals[orders[arrangement][2]];
+            const double(&j1)[4][4] = joins[pairs[arrangement][0]];
+            const double(&j2)[4][4] = joins[pairs[arrangement][1]];
+            // Summed in the order internal x, y, z, join 1, join 2, laid out
+            // by k so that the innermost loop runs over contiguous entries.
+            double xy[4][4], first_join[4][4], costs[64];
+            for (unsigned fy = 0; fy < 4; ++fy)
+                for (unsigned fx = 0; fx < 4; ++fx) {
+                    xy[fy][fx]         = ix[fx] + iy[fy];
+                    first_join[fy][fx] = j1[fx][fy];
+                }
+            for (unsigned fz = 0; fz < 4; ++fz)
+                for (unsigned fy = 0; fy < 4; ++fy)
+                    for (unsigned fx = 0; fx < 4; ++fx)
+                        costs[16 * fz + 4 * fy + fx] = xy[fy][fx] + iz[fz] + first_join[fy][fx] + j2[fy][fz];
+            // The scan is over k first, then arrangement: among equal costs
+            // the smaller k wins, then the earlier arrangement. Mostly nothing
+            // comes near the best, which one minimum over all codes shows.
+            const unsigned first_code = arrangement == 0 ? 1 : 0;
+            double         least      = costs[first_code];
+            for (unsigned k = first_code + 1; k < 64; ++k)
+                least = std::min(least, costs[k]);
+            if (least > best.cost)
+                continue;
+            for (unsigned k = first_code; k < 64; ++k)
+                if (costs[k] <= best.cost && (costs[k] < best.cost || (best.code != 0 && k < best.code % 64)))
+                    best = Exchange{ costs[k], arrangement * 64 + k };
         }
         return best;
     }
