@@ -106,7 +106,7 @@ private:
             for (size_t i2 = 1; i2 < n; ++i2) {
                 if (m_tried[i2])
                     continue;
-                const Exchange x = best_exchange(std::min(i1, i2), std::max(i1, i2), total);
+                const Exchange x = best_exchange(std::min(i1, i2), std::max(i1, i2), best);
                 if (x.code != 0 && x.cost < best) {
                     best      = x.cost;
                     best_i2   = i2;
@@ -127,10 +127,39 @@ private:
         return flip ? to.reversed - from.reversed : to.forward - from.forward;
     }
 
+    // A lower bound of an arrangement's costs over its flag codes (without
+    // code 0 when `skip_identity`), found span by span: for each flag of the
+    // middle span the cheapest first span with its join, and the cheapest
+    // last span with its join.
+    static double least_cost(const double (&ix)[4], const double (&iy)[4], const double (&iz)[4], const double (&j1)[4][4],
+                             const double (&j2)[4][4], bool skip_identity)
+    {
+        constexpr double none  = std::numeric_limits<double>::infinity();
+        double           least = none;
+        for (unsigned fy = 0; fy < 4; ++fy) {
+            // Over all flags of the outer spans, and over the non-zero ones.
+            double before = none, before_flagged = none, after = none, after_flagged = none;
+            for (unsigned f = 0; f < 4; ++f) {
+                const double b = ix[f] + j1[f][fy], c = iz[f] + j2[fy][f];
+                before         = std::min(before, b);
+                after          = std::min(after, c);
+                if (f != 0) {
+                    before_flagged = std::min(before_flagged, b);
+                    after_flagged  = std::min(after_flagged, c);
+                }
+            }
+            const double outer = skip_identity && fy == 0 ? std::min(before_flagged + after, before + after_flagged) : before + after;
+            least              = std::min(least, outer + iy[fy]);
+        }
+        return least;
+    }
+
     // The cheapest of the 192 re-assemblies of the spans [0, a), [a, b),
-    // [b, n), the first one found among equal costs; code 0 (no change) at
-    // the current total unless something is strictly shorter.
-    Exchange best_exchange(size_t a, size_t b, double total) const
+    // [b, n) that is strictly below `bound`, the first one found among equal
+    // costs; code 0 when there is none. With the bound at the best found so
+    // far for a join, this picks the same exchange as a search bounded by
+    // the current total would, since only a cost below that best can win.
+    Exchange best_exchange(size_t a, size_t b, double bound) const
     {
         const std::array<Span, 3> spans{ Span{ 0, a }, Span{ a, b }, Span{ b, m_items.size() } };
         // A span is entered and left at the ends of its first and last items:
@@ -168,13 +197,18 @@ private:
         // the flags fx = k & 3, fy = (k >> 2) & 3, fz = k >> 4 of its spans.
         constexpr size_t orders[3][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 } };
         constexpr size_t pairs[3][2]  = { { 0, 1 }, { 2, 3 }, { 4, 2 } };
-        Exchange         best{ total, 0 };
+        Exchange         best{ bound, 0 };
         for (unsigned arrangement = 0; arrangement < 3; ++arrangement) {
             const double(&ix)[4] = internals[orders[arrangement][0]];
             const double(&iy)[4] = internals[orders[arrangement][1]];
             const double(&iz)[4] = internals[orders[arrangement][2]];
             const double(&j1)[4][4] = joins[pairs[arrangement][0]];
             const double(&j2)[4][4] = joins[pairs[arrangement][1]];
+            // All terms are non-negative, so any summation order is exact to
+            // a few units in the last place; a margin far above that makes
+            // the skip safe.
+            if (least_cost(ix, iy, iz, j1, j2, arrangement == 0) > best.cost * (1. + 1e-12))
+                continue;
             // Summed in the order internal x, y, z, join 1, join 2, laid out
             // by k so that the innermost loop runs over contiguous entries.
             double xy[4][4], first_join[4][4], costs[64];
