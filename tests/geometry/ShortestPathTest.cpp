@@ -1,8 +1,11 @@
 #include "geometry/ShortestPath.hpp"
 
+#include "geometry/PolylineChaining.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -16,6 +19,14 @@ TravelOrder chain(const std::vector<Segment> &segments, const CanReverseFn &can_
 {
     return chain_by_end_points(
         segments.size(), [&](size_t i, bool last) { return last ? segments[i].second : segments[i].first; }, can_reverse, start);
+}
+
+double polyline_travel(const Polylines &polylines)
+{
+    double travel = 0.;
+    for (size_t i = 1; i < polylines.size(); ++i)
+        travel += std::sqrt(distance_squared(polylines[i - 1].points.back(), polylines[i].points.front()));
+    return travel;
 }
 
 CanReverseFn only_reversible(std::vector<bool> flags)
@@ -138,4 +149,76 @@ TEST(OrderPolygonNodesForTravel, FollowsThePointOrder)
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(*order[1], 30);
     EXPECT_THROW(order_polygon_nodes_for_travel(points, std::vector<const int *>{ &nodes[0] }), InvalidArgument);
+}
+
+TEST(OrderPolylinesForTravel, OnePolylineIsTurnedTowardsTheStart)
+{
+    EXPECT_TRUE(order_polylines_for_travel({}, Point(0, 0)).empty());
+    const Polyline line{ Point(0, 0), Point(5, 5), Point(10, 0) };
+    struct Case { std::optional<Point> start; Points points; };
+    const Case cases[] = {
+        { std::nullopt, line.points },
+        { Point(11, 0), { Point(10, 0), Point(5, 5), Point(0, 0) } },
+        { Point(5, -1), line.points },
+    };
+    for (const Case &c : cases) {
+        const Polylines out = order_polylines_for_travel({ line }, c.start);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].points, c.points);
+    }
+}
+
+TEST(OrderPolylinesForTravel, ZigZagComesOutWithLeastTravel)
+{
+    Polylines lines;
+    for (coord_t y : { 30, 0, 20, 40, 10 })
+        lines.push_back(Polyline{ Point(0, y), Point(100, y) });
+    const Polylines free = order_polylines_for_travel(lines);
+    ASSERT_EQ(free.size(), 5u);
+    EXPECT_DOUBLE_EQ(polyline_travel(free), 40.);
+    const Polylines from_start = order_polylines_for_travel(lines, Point(100, 45));
+    ASSERT_EQ(from_start.size(), 5u);
+    EXPECT_EQ(from_start.front().points.front(), Point(100, 40));
+    EXPECT_DOUBLE_EQ(polyline_travel(from_start), 40.);
+}
+
+TEST(OrderPolylinesForTravel, RefinesTheChainOnlyWithoutStartPoint)
+{
+    std::mt19937                       rng(5);
+    std::uniform_int_distribution<int> coord(0, 1000);
+    for (int round = 0; round < 20; ++round) {
+        Polylines lines(size_t(3 + 2 * round));
+        for (Polyline &p : lines)
+            p = Polyline{ Point(coord(rng), coord(rng)), Point(coord(rng), coord(rng)) };
+        for (const std::optional<Point> start : { std::optional<Point>(), std::optional<Point>(Point(500, 500)) }) {
+            Polylines chained;
+            for (const auto &[index, reversed] : chain_polylines_with_flips(lines, start)) {
+                chained.push_back(lines[index]);
+                if (reversed)
+                    chained.back().reverse();
+            }
+            const Polylines ordered = order_polylines_for_travel(lines, start);
+            if (start) {
+                ASSERT_EQ(ordered.size(), chained.size());
+                for (size_t i = 0; i < ordered.size(); ++i)
+                    EXPECT_EQ(ordered[i].points, chained[i].points);
+            } else
+                EXPECT_LE(polyline_travel(ordered), polyline_travel(chained) + 1e-9);
+        }
+    }
+}
+
+TEST(OrderIslandsForTravel, UsesTheCentreOfEachContourBox)
+{
+    EXPECT_TRUE(order_islands_for_travel({}).empty());
+    const auto square = [](coord_t x0, coord_t size) {
+        return Polygon{ Point(x0, 0), Point(x0 + size, 0), Point(x0 + size, size), Point(x0, size) };
+    };
+    // Box centres at x = 15, 105, 55 and -44 (truncated towards zero); the
+    // hole of the first island lies far away and does not count.
+    ExPolygons islands{ ExPolygon(square(10, 11), { square(1000, 5) }), ExPolygon(square(100, 10)), ExPolygon(square(50, 10)),
+                        ExPolygon(square(-50, 11)) };
+    const std::vector<size_t> order = order_islands_for_travel(islands);
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_TRUE(order == (std::vector<size_t>{ 3, 0, 2, 1 }) || order == (std::vector<size_t>{ 1, 2, 0, 3 }));
 }

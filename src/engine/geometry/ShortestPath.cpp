@@ -1,9 +1,11 @@
 #include "geometry/ShortestPath.hpp"
 
-#include "geometry/PointIndexKdTree.hpp"
+#include "geometry/ChainingSupport.hpp"
+#include "geometry/PathBoundingBox.hpp"
+#include "geometry/PolylineChaining.hpp"
+#include "geometry/PolylineOrderRefinement.hpp"
 #include "geometry/TrackedMinHeap.hpp"
 
-#include <algorithm>
 #include <limits>
 
 namespace Zintra {
@@ -26,109 +28,25 @@ struct ChainEnd
 };
 
 using ChainEnds = std::vector<ChainEnd>;
-
-// Union-find over partial-path ids; id 0 means "no path".
-class PathIdMerger
-{
-public:
-    explicit PathIdMerger(size_t reserve)
-    {
-        m_parent.reserve(reserve);
-        m_parent.push_back(0);
-    }
-
-    size_t new_id()
-    {
-        m_parent.push_back(m_parent.size());
-        return m_parent.size() - 1;
-    }
-
-    // Compresses the path of the id asked about only.
-    size_t root(size_t id)
-    {
-        if (id == 0)
-            return 0;
-        size_t r = id;
-        while (m_parent[r] != r)
-            r = m_parent[r];
-        m_parent[id] = r;
-        return r;
-    }
-
-    void set_parent(size_t id, size_t parent) { m_parent[id] = parent; }
-
-private:
-    std::vector<size_t> m_parent;
-};
-
-struct EndCoordinate
-{
-    const ChainEnds *ends;
-    double operator()(size_t i, int axis) const { return (*ends)[i].position[axis]; }
-};
-
-using EndTree = PointIndexKdTree<EndCoordinate>;
+using chaining::LiveEndCounts;
+using chaining::nearest_end;
+using chaining::PathIdMerger;
+using EndTree = PointIndexKdTree<chaining::EndCoordinate<ChainEnd>>;
 
 struct GapKey
 {
     double operator()(const ChainEnd &e) const { return e.gap; }
 };
 
-struct QueueSlot
+using chaining::QueueSlot;
+
+double distance_squared(const ChainEnd &a, const ChainEnd &b) { return chaining::end_distance_squared(a, b); }
+
+// Counts of the ends not yet used (unconnected, or unvisited by the walk), as
+// marked by `path_id` 0 now.
+LiveEndCounts unused_end_counts(const EndTree &tree, const ChainEnds &ends)
 {
-    size_t &operator()(ChainEnd &e) const { return e.queue_index; }
-};
-
-double distance_squared(const ChainEnd &a, const ChainEnd &b)
-{
-    const double dx = a.position[0] - b.position[0], dy = a.position[1] - b.position[1];
-    return dx * dx + dy * dy;
-}
-
-// How many end points still unused (unconnected, or unvisited by the walk) each
-// subtree of the k-d tree holds, so that searches which accept only those skip
-// used-up subtrees. `path_id` 0 marks an unused end when the counts are built.
-class FreeEndCounts
-{
-public:
-    FreeEndCounts(const EndTree &tree, const ChainEnds &ends) : m_count(tree.nodes().size(), 0), m_node_of(ends.size())
-    {
-        const std::vector<size_t> &nodes = tree.nodes();
-        for (size_t k = nodes.size(); k-- > 0;) {
-            if (nodes[k] == EndTree::npos)
-                continue;
-            m_node_of[nodes[k]] = k;
-            m_count[k]          = (ends[nodes[k]].path_id == 0 ? 1 : 0) + count(2 * k + 1) + count(2 * k + 2);
-        }
-    }
-
-    void remove(size_t end)
-    {
-        for (size_t k = m_node_of[end];; k = (k - 1) / 2) {
-            --m_count[k];
-            if (k == 0)
-                break;
-        }
-    }
-
-    bool any_below(size_t node) const { return m_count[node] > 0; }
-
-private:
-    size_t count(size_t node) const { return node < m_count.size() ? m_count[node] : 0; }
-
-    std::vector<size_t> m_count;
-    std::vector<size_t> m_node_of;
-};
-
-// The tree's "no point" result would index past the end list; every caller
-// here asks only when an accepted end exists, so its absence is a logic fault.
-template<typename AcceptFn, typename SubtreeFn = bool (*)(size_t)>
-size_t nearest_end(const EndTree &tree, const ChainEnd &from, AcceptFn &&accept, SubtreeFn &&may_hold = [](size_t) { return true; })
-{
-    const size_t found = tree.find_nearest(from.position[0], from.position[1], accept, may_hold);
-    if (found == EndTree::npos)
-        throw LogicError("Travel ordering found no end point to continue with");
-    return found;
+    return LiveEndCounts(tree, ends.size(), [&](size_t e) { return ends[e].path_id == 0; });
 }
 
 bool may_travel(const CanReverseFn &can_reverse, size_t end) { return (end & 1) == 0 || !can_reverse || can_reverse(end / 2); }
@@ -139,7 +57,7 @@ TravelOrder chain_by_nearest_walk(ChainEnds &ends, const EndTree &tree, const Ca
 {
     for (ChainEnd &e : ends)
         e.path_id = 0;
-    FreeEndCounts unvisited(tree, ends);
+    LiveEndCounts unvisited = unused_end_counts(tree, ends);
     auto          visit = [&](size_t end) {
         ends[end].path_id = 1;
         unvisited.remove(end);
@@ -194,7 +112,7 @@ TravelOrder chain_by_end_points(const Points &end_points, const CanReverseFn &ca
     ChainEnds ends(2 * count);
     for (size_t e = 0; e < ends.size(); ++e)
         ends[e].position[0] = double(end_points[e].x), ends[e].position[1] = double(end_points[e].y);
-    const EndTree tree(EndCoordinate{ &ends }, ends.size());
+    const EndTree tree(chaining::EndCoordinate<ChainEnd>{ &ends }, ends.size());
     PathIdMerger  merger(count);
 
     size_t start_end = none;
@@ -212,7 +130,7 @@ TravelOrder chain_by_end_points(const Points &end_points, const CanReverseFn &ca
         ends[c].gap    = distance_squared(ends[c], ends[d]);
     }
 
-    FreeEndCounts free_ends(tree, ends);
+    LiveEndCounts free_ends = unused_end_counts(tree, ends);
     TrackedMinHeap<ChainEnd, GapKey, QueueSlot> queue{ GapKey{}, QueueSlot{} };
     queue.reserve(ends.size());
     for (size_t c = 0; c < ends.size(); ++c)
@@ -230,16 +148,7 @@ TravelOrder chain_by_end_points(const Points &end_points, const CanReverseFn &ca
             queue.remove_at(u.queue_index);
             u.link = t_idx;
             u.gap  = t.gap;
-            size_t id;
-            if (p == 0)
-                id = q != 0 ? q : merger.new_id();
-            else if (q != 0) {
-                id = std::min(p, q);
-                merger.set_parent(p, id);
-                merger.set_parent(q, id);
-            } else
-                id = p;
-            t.path_id = u.path_id = id;
+            t.path_id = u.path_id = merger.merge(p, q);
             free_ends.remove(t_idx);
             free_ends.remove(t.link);
             ++connections;
@@ -282,6 +191,30 @@ std::vector<size_t> order_points_for_travel(const Points &points, const std::opt
     out.reserve(order.size());
     for (const auto &[index, reversed] : order)
         out.push_back(index);
+    return out;
+}
+
+std::vector<size_t> order_islands_for_travel(const ExPolygons &islands)
+{
+    Points centres;
+    centres.reserve(islands.size());
+    for (const ExPolygon &island : islands)
+        centres.push_back(get_bounding_box(island.contour).center());
+    return order_points_for_travel(centres);
+}
+
+Polylines order_polylines_for_travel(Polylines polylines, const std::optional<Point> &start)
+{
+    const TravelOrder order = chain_polylines_with_flips(polylines, start);
+    Polylines         out;
+    out.reserve(polylines.size());
+    for (const auto &[index, reversed] : order) {
+        out.push_back(std::move(polylines[index]));
+        if (reversed)
+            out.back().reverse();
+    }
+    if (out.size() > 1 && !start)
+        refine_polyline_order(out);
     return out;
 }
 

@@ -8,7 +8,9 @@
 #pragma once
 
 #include "config/Exception.hpp"
+#include "geometry/ExPolygon.hpp"
 #include "geometry/Point.hpp"
+#include "geometry/Polyline.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -45,6 +47,15 @@ TravelOrder chain_by_end_points(size_t count, EndPointFn &&end_point, const CanR
 
 // Indices of the points in travel order.
 std::vector<size_t> order_points_for_travel(const Points &points, const std::optional<Point> &start = std::nullopt);
+
+// Islands in travel order, each standing for the centre of its contour's
+// bounding box.
+std::vector<size_t> order_islands_for_travel(const ExPolygons &islands);
+
+// The polylines, handed over by the caller, in travel order, each turned the
+// way it is travelled. Without a start point the chained order is refined
+// further by span exchange. Every polyline must hold at least one point.
+Polylines order_polylines_for_travel(Polylines polylines, const std::optional<Point> &start = std::nullopt);
 
 // Clipping-tree nodes (or any references) in travel order, the i-th point
 // standing for the i-th node.
