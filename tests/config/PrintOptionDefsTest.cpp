@@ -43,8 +43,19 @@ TEST(PrintOptionDefs, ReAddedKeyKeepsItsRecordUnderBothNumbers)
 TEST(PrintOptionDefs, TechnologiesLimitsAndLookups)
 {
     const PrintOptionDefTable &defs = print_option_defs();
-    for (const auto &[key, def] : defs.options)
-        EXPECT_EQ(def.printer_technology, ptAny) << key;
+    // The shared options come first and belong to every technology; no record stays unassigned.
+    const uint64_t last_shared = defs.find("preset_name")->ordinal;
+    EXPECT_EQ(last_shared, 23u);
+    for (const auto &[key, def] : defs.options) {
+        EXPECT_NE(def.printer_technology, ptUnknown) << key;
+        if (def.ordinal <= last_shared) {
+            EXPECT_EQ(def.printer_technology, ptAny) << key;
+        } else {
+            EXPECT_NE(def.printer_technology, ptAny) << key;
+        }
+    }
+    EXPECT_EQ(defs.find("layer_height")->printer_technology, ptAny);
+    EXPECT_EQ(defs.find("brim_type")->printer_technology, ptFFF);
     EXPECT_EQ(defs.find(""), nullptr);
     EXPECT_EQ(defs.find("no_such_option"), nullptr);
     EXPECT_EQ(defs.find("printable_height")->max, 214700);

@@ -26,6 +26,15 @@ public:
 private:
     // Options that filament and resin printers share.
     void add_common_options();
+    // Filament-printer options, in their order of addition: bed plates,
+    // shells, overhangs, bridges and brims; G-code blocks, surface patterns,
+    // walls, extruder geometry and filament properties; infill, accelerations
+    // and jerks, fuzzy skin, interlocking and ironing.
+    void add_shell_and_bridge_options();
+    void add_wall_and_filament_options();
+    void add_infill_and_motion_options();
+    // The per-extruder option keys and their retraction subset.
+    void fill_extruder_option_keys();
     // Gives every record still of unknown technology the given one.
     void assign_printer_technology(PrinterTechnology technology);
 };
