@@ -10,6 +10,18 @@ void PrintOptionDefTable::add_infill_and_motion_options()
 {
     ConfigOptionDef *def = nullptr;
 
+    // Accelerations and jerks: advanced real values with a unit and a lower limit.
+    const auto motion_limit = [this](const char *key, const char *label, const char *tooltip, const char *unit,
+                                     int min, double value) {
+        ConfigOptionDef &limit = add(key, coFloat);
+        limit.label    = label;
+        limit.tooltip  = tooltip;
+        limit.sidetext = unit;
+        limit.min      = min;
+        limit.mode     = comAdvanced;
+        limit.set_default_value(std::make_unique<ConfigOptionFloat>(value));
+    };
+
     def = &add("infill_direction", coFloat);
     def->label = "Sparse infill direction";
     def->category = "Strength";
@@ -92,46 +104,14 @@ void PrintOptionDefTable::add_infill_and_motion_options()
     def->enum_labels = {"0 (Simple connect)", "1 mm", "2 mm", "5 mm", "10 mm", "1000 (unlimited)"};
     def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(20., false));
 
-    def = &add("outer_wall_acceleration", coFloat);
-    def->label = "Outer wall";
-    def->tooltip = "Acceleration of the outer wall";
-    def->sidetext = "mm/s²";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(10000.));
-
-    def = &add("inner_wall_acceleration", coFloat);
-    def->label = "Inner wall";
-    def->tooltip = "Acceleration of inner walls.";
-    def->sidetext = "mm/s²";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(10000.));
-
-    def = &add("travel_acceleration", coFloat);
-    def->label = "Travel";
-    def->tooltip = "Acceleration of travel moves.";
-    def->sidetext = "mm/s²";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(10000.));
-
-    def = &add("top_surface_acceleration", coFloat);
-    def->label = "Top surface";
-    def->tooltip = "Acceleration of top surface infill. A lower value can improve the top surface quality.";
-    def->sidetext = "mm/s²";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(500.));
-
-    // Added again: the same record takes this tooltip, default and a later serial number.
-    def = &add("outer_wall_acceleration", coFloat);
-    def->label = "Outer wall";
-    def->tooltip = "Acceleration of outer wall. Using a lower value can improve quality";
-    def->sidetext = "mm/s²";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(500.));
+    motion_limit("outer_wall_acceleration", "Outer wall", "Acceleration of the outer wall.", "mm/s²", 0, 10000.);
+    motion_limit("inner_wall_acceleration", "Inner wall", "Acceleration of inner walls.", "mm/s²", 0, 10000.);
+    motion_limit("travel_acceleration", "Travel", "Acceleration of travel moves.", "mm/s²", 0, 10000.);
+    motion_limit("top_surface_acceleration", "Top surface",
+                 "Acceleration of top surface infill. A lower value can improve the top surface quality.", "mm/s²", 0, 500.);
+    // Added again: the same record takes this tooltip and default and a later serial number.
+    motion_limit("outer_wall_acceleration", "Outer wall",
+                 "Acceleration of outer wall. Using a lower value can improve quality", "mm/s²", 0, 500.);
 
     def = &add("bridge_acceleration", coFloatOrPercent);
     def->label = "Bridge";
@@ -183,61 +163,13 @@ void PrintOptionDefTable::add_infill_and_motion_options()
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionPercent>(50.));
 
-    def = &add("default_jerk", coFloat);
-    def->label = "Default";
-    def->tooltip = "Default jerk.";
-    def->sidetext = "mm/s";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(0.));
-
-    def = &add("outer_wall_jerk", coFloat);
-    def->label = "Outer wall";
-    def->tooltip = "Jerk of the outer wall.";
-    def->sidetext = "mm/s";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(9.));
-
-    def = &add("inner_wall_jerk", coFloat);
-    def->label = "Inner wall";
-    def->tooltip = "Jerk of inner walls.";
-    def->sidetext = "mm/s";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(9.));
-
-    def = &add("top_surface_jerk", coFloat);
-    def->label = "Top surface";
-    def->tooltip = "Jerk of top surface infill.";
-    def->sidetext = "mm/s";
-    def->min = 1;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(9.));
-
-    def = &add("infill_jerk", coFloat);
-    def->label = "Infill";
-    def->tooltip = "Jerk of infill.";
-    def->sidetext = "mm/s";
-    def->min = 1;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(9.));
-
-    def = &add("initial_layer_jerk", coFloat);
-    def->label = "Initial layer";
-    def->tooltip = "Jerk of the initial layer.";
-    def->sidetext = "mm/s";
-    def->min = 1;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(9.));
-
-    def = &add("travel_jerk", coFloat);
-    def->label = "Travel";
-    def->tooltip = "Jerk of travel moves.";
-    def->sidetext = "mm/s";
-    def->min = 1;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloat>(12.));
+    motion_limit("default_jerk", "Default", "Default jerk.", "mm/s", 0, 0.);
+    motion_limit("outer_wall_jerk", "Outer wall", "Jerk of the outer wall.", "mm/s", 0, 9.);
+    motion_limit("inner_wall_jerk", "Inner wall", "Jerk of inner walls.", "mm/s", 0, 9.);
+    motion_limit("top_surface_jerk", "Top surface", "Jerk of top surface infill.", "mm/s", 1, 9.);
+    motion_limit("infill_jerk", "Infill", "Jerk of infill.", "mm/s", 1, 9.);
+    motion_limit("initial_layer_jerk", "Initial layer", "Jerk of the initial layer.", "mm/s", 1, 9.);
+    motion_limit("travel_jerk", "Travel", "Jerk of travel moves.", "mm/s", 1, 12.);
 
     def = &add("initial_layer_line_width", coFloatOrPercent);
     def->label = "Initial layer";

@@ -4,6 +4,8 @@
 #include "config/PrintOptionDefHelpers.hpp"
 #include "config/PrintOptionDefs.hpp"
 
+#include <climits>
+
 namespace Zintra {
 
 void PrintOptionDefTable::add_shell_and_bridge_options()
@@ -28,94 +30,42 @@ void PrintOptionDefTable::add_shell_and_bridge_options()
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
 
-    def = &add("cool_plate_temp", coInts);
-    def->label = "Other layers";
-    def->full_label = "Bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 300;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{35}));
-
-    def = &add("textured_cool_plate_temp", coInts);
-    def->label = "Other layers";
-    def->full_label = "Bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 300;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{40}));
-
-    def = &add("eng_plate_temp", coInts);
-    def->label = "Other layers";
-    def->full_label = "Bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 300;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{45}));
-
-    def = &add("hot_plate_temp", coInts);
-    def->label = "Other layers";
-    def->full_label = "Bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 300;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{45}));
-
-    def = &add("textured_plate_temp", coInts);
-    def->label = "Other layers";
-    def->full_label = "Bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 300;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{45}));
-
-    def = &add("cool_plate_temp_initial_layer", coInts);
-    def->label = "Initial layer";
-    def->full_label = "Initial layer bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 120;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{35}));
-
-    def = &add("textured_cool_plate_temp_initial_layer", coInts);
-    def->label = "Initial layer";
-    def->full_label = "Initial layer bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 120;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{40}));
-
-    def = &add("eng_plate_temp_initial_layer", coInts);
-    def->label = "Initial layer";
-    def->full_label = "Initial layer bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 300;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{45}));
-
-    def = &add("hot_plate_temp_initial_layer", coInts);
-    def->label = "Initial layer";
-    def->full_label = "Initial layer bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->max = 300;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{45}));
-
-    def = &add("textured_plate_temp_initial_layer", coInts);
-    def->label = "Initial layer";
-    def->full_label = "Initial layer bed temperature";
-    def->tooltip = "0 means the filament cannot be printed on this plate kind.";
-    def->sidetext = "°C";
-    def->min = 0;
-    def->max = 300;
-    def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{45}));
+    // Bed temperatures per plate kind, for the later layers and for the initial one. Only two initial-layer
+    // temperatures stop at 120, and the hot plate's has no lower limit.
+    struct PlateTemperature
+    {
+        const char *key;
+        bool        initial_layer;
+        int         value;
+        int         min;
+        int         max;
+    };
+    const PlateTemperature plate_temperatures[] = {
+        {"cool_plate_temp", false, 35, 0, 300},
+        {"textured_cool_plate_temp", false, 40, 0, 300},
+        {"eng_plate_temp", false, 45, 0, 300},
+        {"hot_plate_temp", false, 45, 0, 300},
+        {"textured_plate_temp", false, 45, 0, 300},
+        {"cool_plate_temp_initial_layer", true, 35, 0, 120},
+        {"textured_cool_plate_temp_initial_layer", true, 40, 0, 120},
+        {"eng_plate_temp_initial_layer", true, 45, 0, 300},
+        {"hot_plate_temp_initial_layer", true, 45, INT_MIN, 300},
+        {"textured_plate_temp_initial_layer", true, 45, 0, 300},
+    };
+    for (const PlateTemperature &plate : plate_temperatures) {
+        def = &add(plate.key, coInts);
+        def->label = plate.initial_layer ? "Initial layer" : "Other layers";
+        def->full_label = plate.initial_layer ? "Initial layer bed temperature" : "Bed temperature";
+        def->tooltip = plate.initial_layer
+                           ? "Bed temperature of the initial layer on this plate kind. 0 means the filament cannot be "
+                             "printed on this plate kind."
+                           : "Bed temperature of the layers after the initial one on this plate kind. 0 means the "
+                             "filament cannot be printed on this plate kind.";
+        def->sidetext = "°C";
+        def->min = plate.min;
+        def->max = plate.max;
+        def->set_default_value(std::make_unique<ConfigOptionInts>(std::initializer_list<int>{plate.value}));
+    }
 
     def = &add("curr_bed_type", coEnum);
     def->label = "Bed type";
@@ -373,45 +323,20 @@ void PrintOptionDefTable::add_shell_and_bridge_options()
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionBool>(true));
 
-    def = &add("overhang_1_4_speed", coFloatOrPercent);
-    def->label = "(10%, 25%)";
-    def->full_label = "(10%, 25%)";
-    def->category = "Speed";
-    def->sidetext = "mm/s or %";
-    def->ratio_over = "outer_wall_speed";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
-
-    def = &add("overhang_2_4_speed", coFloatOrPercent);
-    def->label = "[25%, 50%)";
-    def->full_label = "[25%, 50%)";
-    def->category = "Speed";
-    def->sidetext = "mm/s or %";
-    def->ratio_over = "outer_wall_speed";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
-
-    def = &add("overhang_3_4_speed", coFloatOrPercent);
-    def->label = "[50%, 75%)";
-    def->full_label = "[50%, 75%)";
-    def->category = "Speed";
-    def->sidetext = "mm/s or %";
-    def->ratio_over = "outer_wall_speed";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
-
-    def = &add("overhang_4_4_speed", coFloatOrPercent);
-    def->label = "[75%, 100%)";
-    def->full_label = "[75%, 100%)";
-    def->category = "Speed";
-    def->sidetext = "mm/s or %";
-    def->ratio_over = "outer_wall_speed";
-    def->min = 0;
-    def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
+    // Speeds by overhang range, each labelled with its range.
+    for (const auto &[key, range] :
+         {std::pair{"overhang_1_4_speed", "(10%, 25%)"}, std::pair{"overhang_2_4_speed", "[25%, 50%)"},
+          std::pair{"overhang_3_4_speed", "[50%, 75%)"}, std::pair{"overhang_4_4_speed", "[75%, 100%)"}}) {
+        def = &add(key, coFloatOrPercent);
+        def->label = range;
+        def->full_label = range;
+        def->category = "Speed";
+        def->sidetext = "mm/s or %";
+        def->ratio_over = "outer_wall_speed";
+        def->min = 0;
+        def->mode = comAdvanced;
+        def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
+    }
 
     def = &add("bridge_speed", coFloat);
     def->label = "External";
@@ -518,21 +443,13 @@ void PrintOptionDefTable::add_shell_and_bridge_options()
     def->mode = comDevelop;
     def->set_default_value(std::make_unique<ConfigOptionString>(""));
 
-    def = &add("compatible_machine_expression_group", coStrings);
-    def->cli = ConfigOptionDef::nocli;
-    def->set_default_value(std::make_unique<ConfigOptionStrings>());
-
-    def = &add("compatible_process_expression_group", coStrings);
-    def->cli = ConfigOptionDef::nocli;
-    def->set_default_value(std::make_unique<ConfigOptionStrings>());
-
-    def = &add("different_settings_to_system", coStrings);
-    def->cli = ConfigOptionDef::nocli;
-    def->set_default_value(std::make_unique<ConfigOptionStrings>());
-
-    def = &add("print_compatible_printers", coStrings);
-    def->cli = ConfigOptionDef::nocli;
-    def->set_default_value(std::make_unique<ConfigOptionStrings>());
+    // Preset bookkeeping without label, kept off the command line.
+    for (const char *key : {"compatible_machine_expression_group", "compatible_process_expression_group",
+                            "different_settings_to_system", "print_compatible_printers"}) {
+        def = &add(key, coStrings);
+        def->cli = ConfigOptionDef::nocli;
+        def->set_default_value(std::make_unique<ConfigOptionStrings>());
+    }
 
     def = &add("print_sequence", coEnum);
     def->label = "Print sequence";

@@ -534,10 +534,10 @@ void PrintOptionDefTable::add_wall_and_filament_options()
     def->tooltip = "The material type of the filament.";
     def->gui_type = GUIType::open_value_list;
     def->gui_flags = "show_value";
-    def->enum_values = {"ABS",    "ABS-GF", "ASA",     "ASA-Aero", "BVOH",   "EVA",    "HIPS",   "PA",    "PA-CF",
-                        "PA-GF",  "PA6-CF", "PA11-CF", "PC",       "PC-CF",  "PCTG",   "PE",     "PE-CF", "PET-CF",
-                        "PETG",   "PETG-CF", "PHA",    "PLA",      "PLA-AERO", "PLA-CF", "PP",   "PP-CF", "PP-GF",
-                        "PPA-CF", "PPA-GF", "PPS",     "PPS-CF",   "PVA",    "PVB",    "SBS",    "TPU"};
+    def->enum_values = {"ABS", "ABS-GF", "ASA", "ASA-Aero", "BVOH", "EVA", "HIPS", "PA", "PA-CF", "PA-GF", "PA6-CF",
+                        "PA11-CF", "PC", "PC-CF", "PCTG", "PE", "PE-CF", "PET-CF", "PETG", "PETG-CF", "PHA", "PLA",
+                        "PLA-AERO", "PLA-CF", "PP", "PP-CF", "PP-GF", "PPA-CF", "PPA-GF", "PPS", "PPS-CF", "PVA",
+                        "PVB", "SBS", "TPU"};
     def->set_default_value(std::make_unique<ConfigOptionStrings>(std::initializer_list<std::string>{"PLA"}));
 
     def = &add("filament_soluble", coBools);
