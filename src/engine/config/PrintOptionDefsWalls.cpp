@@ -23,7 +23,7 @@ void PrintOptionDefTable::add_wall_and_filament_options()
 
     def = &add("printing_by_object_gcode", coString);
     def->label = "Between Object Gcode";
-    def->tooltip = "Inserted between objects, only when printing object by object.";
+    def->tooltip = "G-code inserted between objects, only when printing object by object.";
     def->multiline = true;
     def->full_width = true;
     def->height = 12;
@@ -32,7 +32,7 @@ void PrintOptionDefTable::add_wall_and_filament_options()
 
     def = &add("filament_end_gcode", coStrings);
     def->label = "End G-code";
-    def->tooltip = "Emitted when the printing of this filament ends.";
+    def->tooltip = "G-code emitted when the printing of this filament ends.";
     def->multiline = true;
     def->full_width = true;
     def->height = 120;
@@ -42,8 +42,9 @@ void PrintOptionDefTable::add_wall_and_filament_options()
     def = &add("ensure_vertical_shell_thickness", coEnum);
     def->label = "Ensure vertical shell thickness";
     def->category = "Strength";
-    def->tooltip = "Solid infill near sloping surfaces nowhere, not for walls, for heavily sloping surfaces only, or "
-                   "for all suitable sloping surfaces.";
+    def->tooltip = "Where solid infill is added near sloping surfaces to keep the vertical shell thickness: "
+                   "nowhere, everywhere but at walls, for heavily sloping surfaces only, or for all suitable sloping "
+                   "surfaces.";
     def->mode = comAdvanced;
     set_enum_keys<EnsureVerticalShellThickness>(*def, {"none", "ensure_critical_only", "ensure_moderate", "ensure_all"},
                                                 {"None", "Critical Only", "Moderate", "All"});
