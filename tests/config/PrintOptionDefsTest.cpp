@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace Zintra;
 
 namespace {
@@ -43,12 +45,19 @@ TEST(PrintOptionDefs, ReAddedKeyKeepsItsRecordUnderBothNumbers)
 TEST(PrintOptionDefs, TechnologiesLimitsAndLookups)
 {
     const PrintOptionDefTable &defs = print_option_defs();
-    // The shared options are the first 23 additions.
+    // The shared options come first and belong to every technology; no record stays unassigned.
+    const uint64_t last_shared = defs.find("preset_name")->ordinal;
+    EXPECT_EQ(last_shared, 23u);
     for (const auto &[key, def] : defs.options) {
-        if (def.ordinal <= 23) {
+        EXPECT_NE(def.printer_technology, ptUnknown) << key;
+        if (def.ordinal <= last_shared) {
             EXPECT_EQ(def.printer_technology, ptAny) << key;
+        } else {
+            EXPECT_NE(def.printer_technology, ptAny) << key;
         }
     }
+    EXPECT_EQ(defs.find("layer_height")->printer_technology, ptAny);
+    EXPECT_EQ(defs.find("brim_type")->printer_technology, ptFFF);
     EXPECT_EQ(defs.find(""), nullptr);
     EXPECT_EQ(defs.find("no_such_option"), nullptr);
     EXPECT_EQ(defs.find("printable_height")->max, 214700);
@@ -63,6 +72,17 @@ TEST(PrintOptionDefs, TechnologiesLimitsAndLookups)
     EXPECT_EQ(tech->enum_keys_map, &ConfigOptionEnum<PrinterTechnology>::enum_values_by_key());
     const ConfigOptionDef *auth = defs.find("printhost_authorization_type");
     EXPECT_EQ(auth->enum_labels, (std::vector<std::string>{"API key", "HTTP digest"}));
+}
+
+TEST(PrintOptionDefs, KeyCountPerTechnology)
+{
+    std::map<PrinterTechnology, size_t> counts;
+    for (const auto &[key, def] : print_option_defs().options)
+        ++counts[def.printer_technology];
+    EXPECT_EQ(print_option_defs().options.size(), 588u);
+    EXPECT_EQ(counts[ptAny], 22u);
+    EXPECT_EQ(counts[ptFFF], 490u);
+    EXPECT_EQ(counts[ptSLA], 76u);
 }
 
 TEST(PrintOptionDefs, ConfigurationsTakeTheDefaults)

@@ -26,6 +26,13 @@ public:
 private:
     // Options that filament and resin printers share.
     void add_common_options();
+    // Filament-printer options, in their order of addition: bed plates,
+    // shells, overhangs, bridges and brims; G-code blocks, surface patterns,
+    // walls, extruder geometry and filament properties; infill, accelerations
+    // and jerks, fuzzy skin, interlocking and ironing.
+    void add_shell_and_bridge_options();
+    void add_wall_and_filament_options();
+    void add_infill_and_motion_options();
     // Filament-printer options: machine limits, cooling bounds, printer
     // identity, raft and retraction.
     void add_machine_options();
@@ -37,6 +44,8 @@ private:
     void add_temperature_options();
     // Nullable filament copies of the printer retraction options.
     void add_filament_retraction_overrides();
+    // The per-extruder option keys and their retraction subset.
+    void fill_extruder_option_keys();
     // Resin printer, material and print options.
     void add_resin_options();
     // Gives every record still of unknown technology the given one.

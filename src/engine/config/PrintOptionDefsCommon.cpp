@@ -1,18 +1,12 @@
 // The options shared by filament and resin printers: technology, bed, first
 // layer compensation, layer height and the physical printer's print host.
 #include "config/PrintConfigEnums.hpp"
+#include "config/PrintOptionDefHelpers.hpp"
 #include "config/PrintOptionDefs.hpp"
 
 namespace Zintra {
 
 namespace {
-
-template<class T> void set_enum_keys(ConfigOptionDef &def, std::vector<std::string> values, std::vector<std::string> labels = {})
-{
-    def.enum_keys_map = &ConfigOptionEnum<T>::enum_values_by_key();
-    def.enum_values   = std::move(values);
-    def.enum_labels   = std::move(labels);
-}
 
 // Print-host settings: advanced and never on the command line.
 void host_field(ConfigOptionDef &def, const char *label, const char *tooltip = "")

@@ -1,7 +1,7 @@
 // Printer machine limits, cooling bounds, multi-material parking, overhang
 // reshaping, walls, post-processing, printer identity, raft and retraction.
 #include "config/PrintConfigEnums.hpp"
-#include "config/PrintOptionDefBuilders.hpp"
+#include "config/PrintOptionDefHelpers.hpp"
 #include "config/PrintOptionDefs.hpp"
 
 #include <algorithm>

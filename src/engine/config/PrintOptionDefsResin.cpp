@@ -2,7 +2,7 @@
 // material and bottle, exposure, preset links, supports, pad and hollowing.
 // Most of their texts are single blanks.
 #include "config/PrintConfigEnums.hpp"
-#include "config/PrintOptionDefBuilders.hpp"
+#include "config/PrintOptionDefHelpers.hpp"
 #include "config/PrintOptionDefs.hpp"
 
 namespace Zintra {

@@ -2,7 +2,7 @@
 // vase, time-lapse, tool preheating, start G-code, single-extruder
 // multi-material switches, slicing mode and the support and tree-support family.
 #include "config/PrintConfigEnums.hpp"
-#include "config/PrintOptionDefBuilders.hpp"
+#include "config/PrintOptionDefHelpers.hpp"
 #include "config/PrintOptionDefs.hpp"
 
 namespace Zintra {

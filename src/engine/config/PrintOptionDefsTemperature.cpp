@@ -2,7 +2,7 @@
 // volumes, hole and contour compensation, thumbnails, the variable-width wall
 // generator, and the filament overrides of the printer's retraction options.
 #include "config/PrintConfigEnums.hpp"
-#include "config/PrintOptionDefBuilders.hpp"
+#include "config/PrintOptionDefHelpers.hpp"
 #include "config/PrintOptionDefs.hpp"
 
 namespace Zintra {
