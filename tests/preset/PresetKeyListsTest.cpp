@@ -62,8 +62,8 @@ TEST(PresetKeyLists, ComposedPrinterListKeepsOrderAndRepeats)
     EXPECT_EQ(composed[102], "nozzle_diameter");
     EXPECT_EQ(composed.back(), "long_retractions_when_cut");
     EXPECT_TRUE(std::equal(preset_printer_options.begin(), preset_printer_options.end(), composed.begin()));
-    for (const char *key :
-         {"z_hop_types", "travel_slope", "retract_lift_enforce", "retraction_distances_when_cut", "long_retractions_when_cut"})
+    for (const char *key : {"z_hop_types", "travel_slope", "retract_lift_enforce", "retraction_distances_when_cut",
+                            "long_retractions_when_cut"})
         EXPECT_EQ(std::count(composed.begin(), composed.end(), key), 2) << key;
     EXPECT_EQ(&composed_printer_options(), &composed);
 }

@@ -173,7 +173,8 @@ const t_config_option_keys &composed_printer_options()
         const t_config_option_keys &extruder_keys = print_option_defs().extruder_option_keys;
         t_config_option_keys composed;
         composed.reserve(preset_printer_options.size() + preset_machine_limits_options.size() + extruder_keys.size());
-        for (const t_config_option_keys *part : {&preset_printer_options, &preset_machine_limits_options, &extruder_keys})
+        for (const t_config_option_keys *part :
+             {&preset_printer_options, &preset_machine_limits_options, &extruder_keys})
             composed.insert(composed.end(), part->begin(), part->end());
         return composed;
     }();
