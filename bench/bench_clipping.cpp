@@ -1,7 +1,9 @@
 // Speed of the clipping engine: union of many polygons, round offsets of a
 // large outline and difference of two gear-like outlines, each at two sizes
-// so that growth with input size shows.
+// so that growth with input size shows. Then the wrapper on a layer of 200
+// islands with holes: offsets by +-0.2 mm and the difference of two layers.
 #include "clipping/ClipperLib.hpp"
+#include "clipping/ClipperUtils.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -133,5 +135,44 @@ void BM_UnionOfSmallCircles(benchmark::State &state)
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_UnionOfSmallCircles)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// 200 islands on a 20 x 10 grid 8 mm apart, each a wavy outline of 3 mm
+// radius and 240 points around a wavy hole of 1.2 mm radius and 96 points.
+ExPolygons layer_of_islands(double shift_x, double shift_y)
+{
+    auto wavy = [](double cx, double cy, double r, int n, double wave) {
+        Polygon p;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * std::numbers::pi * i / n, q = r * (1. + wave * std::sin(12. * a));
+            p.points.emplace_back(coord_t(cx + q * std::cos(a)), coord_t(cy + q * std::sin(a)));
+        }
+        return p;
+    };
+    ExPolygons layer;
+    for (int i = 0; i < 200; ++i) {
+        const double cx = (i % 20) * 8e6 + shift_x, cy = (i / 20) * 8e6 + shift_y;
+        Polygon      hole = wavy(cx, cy, 1.2e6, 96, 0.1);
+        hole.reverse();
+        layer.emplace_back(wavy(cx, cy, 3e6, 240, 0.08), Polygons{ hole });
+    }
+    return layer;
+}
+
+void BM_OffsetLayerOfIslands(benchmark::State &state)
+{
+    const ExPolygons layer = layer_of_islands(0., 0.);
+    const float      delta = float(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(offset_to_expolygons(layer, delta));
+}
+BENCHMARK(BM_OffsetLayerOfIslands)->Arg(200000)->Arg(-200000)->Unit(benchmark::kMillisecond);
+
+void BM_DifferenceOfLayers(benchmark::State &state)
+{
+    const ExPolygons a = layer_of_islands(0., 0.), b = layer_of_islands(1.5e6, 1e6);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(difference_to_expolygons(a, b));
+}
+BENCHMARK(BM_DifferenceOfLayers)->Unit(benchmark::kMillisecond);
 
 } // namespace

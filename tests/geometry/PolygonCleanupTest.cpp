@@ -142,3 +142,28 @@ TEST(PolygonCleanup, CumulativeLengthsAndSplitLongEdges)
         EXPECT_EQ(same.size(), 3u);
     }
 }
+
+TEST(PolygonCleanup, SimplifiedAndSimplifyPolygons)
+{
+    // A wobbly square: the 1-unit bumps go at tolerance 5.
+    const Polygon wobbly{ { 0, 0 }, { 500, 1 }, { 1000, 0 }, { 1001, 500 }, { 1000, 1000 }, { 0, 1000 } };
+    const Polygons simple = wobbly.simplified(5.);
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_EQ(simple[0].size(), 4u);
+    EXPECT_TRUE(simple[0].is_counter_clockwise());
+    EXPECT_EQ(wobbly.size(), 6u) << "the polygon itself stays";
+
+    // Two outlines meeting at a corner split only when strictly simple.
+    const Polygon eight{ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 20, 10 }, { 20, 20 }, { 10, 20 }, { 10, 10 }, { 0, 10 } };
+    EXPECT_EQ(simplify_polygons({ eight }, 0.5, true).size(), 2u);
+    EXPECT_EQ(eight.simplified(0.5).size(), 2u);
+
+    // A clockwise outline comes back reversed, a counter-clockwise one not.
+    Polygon cw = wobbly;
+    cw.reverse();
+    const Polygons out = simplify_polygons({ wobbly, cw }, 5., false);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[0].is_counter_clockwise());
+    EXPECT_TRUE(out[1].is_clockwise());
+    EXPECT_TRUE(simplify_polygons({ Polygon{ { 0, 0 }, { 1, 1 } } }, 1., false).empty());
+}

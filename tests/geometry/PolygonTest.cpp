@@ -210,3 +210,24 @@ TEST(Polygon, AppendPolygons)
     append_polygons(dst, std::move(nothing));
     EXPECT_EQ(dst.size(), 3u);
 }
+
+TEST(Polygon, Overlaps)
+{
+    const Polygon far{ { 100, 100 }, { 110, 100 }, { 110, 110 } };
+    const Polygon crossing{ { 5, 5 }, { 50, 5 }, { 50, 50 } };
+    const Polygon around{ { -10, -10 }, { 20, -10 }, { 20, 20 }, { -10, 20 } };
+    const Polygon inside{ { 2, 2 }, { 8, 2 }, { 8, 8 } };
+    const Polygon touching_first{ { 0, 0 }, { 0, -10 }, { -10, -10 } };
+    EXPECT_FALSE(square.overlaps({}));
+    EXPECT_FALSE(Polygon().overlaps({ square }));
+    EXPECT_FALSE(square.overlaps({ far }));
+    EXPECT_TRUE(square.overlaps({ far, crossing }));
+    EXPECT_TRUE(square.overlaps({ inside }));
+    EXPECT_TRUE(square.overlaps({ around })) << "no outline runs inside, but the first point is covered";
+    EXPECT_TRUE(square.overlaps({ touching_first })) << "a first point on the outline counts";
+    EXPECT_FALSE(reversed(square).overlaps({ touching_first })) << "its first point (0, 10) is not covered";
+
+    EXPECT_TRUE(overlaps({ far, square }, { inside }));
+    EXPECT_FALSE(overlaps({ far, Polygon() }, { inside }));
+    EXPECT_FALSE(overlaps({}, { inside }));
+}

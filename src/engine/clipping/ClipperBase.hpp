@@ -88,18 +88,24 @@ public:
         return true;
     }
 
-    bool add_paths(const Paths<P> &paths, PathRole role, bool closed)
+    bool add_paths(const Paths<P> &paths, PathRole role, bool closed) { return add_paths<Paths<P>>(paths, role, closed); }
+
+    // Every path of a source (anything with size() that iterates paths), with
+    // one edge block for all of them; a source of one path takes add_path.
+    template<class Source> bool add_paths(const Source &source, PathRole role, bool closed)
     {
-        if (paths.empty())
+        const size_t n = source.size();
+        if (n == 0)
             return false;
-        if (paths.size() == 1)
-            return add_path(paths.front(), role, closed);
-        std::vector<ptrdiff_t> highs(paths.size());
-        size_t                 total = 0;
-        for (size_t i = 0; i < paths.size(); ++i) {
-            highs[i] = trimmed_high(paths[i], closed);
+        if (n == 1)
+            return add_path(*source.begin(), role, closed);
+        std::vector<ptrdiff_t> highs(n);
+        size_t                 total = 0, i = 0;
+        for (const Path<P> &path : source) {
+            highs[i] = trimmed_high(path, closed);
             if (highs[i] >= 0)
                 total += size_t(highs[i]) + 1;
+            ++i;
         }
         if (total == 0)
             return false;
@@ -108,11 +114,14 @@ public:
         size_t       pos   = 0;
         bool         any   = false;
         try {
-            for (size_t i = 0; i < paths.size(); ++i)
-                if (highs[i] >= 0 && build_path_edges(paths[i], highs[i], role, closed, block.get() + pos)) {
+            i = 0;
+            for (const Path<P> &path : source) {
+                if (highs[i] >= 0 && build_path_edges(path, highs[i], role, closed, block.get() + pos)) {
                     pos += size_t(highs[i]) + 1;
                     any = true;
                 }
+                ++i;
+            }
         } catch (...) {
             // The bound pairs of this call point into the block released here.
             m_bound_pairs.resize(pairs);

@@ -1,6 +1,7 @@
 #include "geometry/Polygon.hpp"
 
 #include "clipping/PathUtils.hpp"
+#include "clipping/PolylineClipping.hpp"
 #include "config/Exception.hpp"
 
 #include <limits>
@@ -329,6 +330,20 @@ void append_polygons(Polygons &dst, Polygons &&src)
     }
     src.clear();
     src.shrink_to_fit();
+}
+
+bool Polygon::overlaps(const Polygons &others) const
+{
+    if (empty() || others.empty())
+        return false;
+    if (!intersection_polylines(polygons_to_polylines(others), *this).empty())
+        return true;
+    return Zintra::contains(others, points.front(), true);
+}
+
+bool overlaps(const Polygons &a, const Polygons &b)
+{
+    return std::any_of(a.begin(), a.end(), [&b](const Polygon &p) { return !p.empty() && p.overlaps(b); });
 }
 
 } // namespace Zintra

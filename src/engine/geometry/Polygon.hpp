@@ -69,6 +69,9 @@ public:
 
     // Same points in the same cyclic order, from any start point.
     bool operator==(const Polygon &other) const;
+    // Some outline of others runs inside this polygon, or some polygon of
+    // others contains this polygon's first point (outline included).
+    bool overlaps(const Polygons &others) const;
 
     // An open path of n + 1 points from point index round to itself.
     Polyline open_at_point_index(int index) const;
@@ -88,6 +91,9 @@ public:
     void remove_collinear_points();
     // Douglas-Peucker over the closed outline; the first point always stays.
     void simplify(double tolerance);
+    // The outline simplified as above, then made strictly simple, collinear
+    // points dropped; the polygon itself is unchanged.
+    Polygons simplified(double tolerance) const;
     // Inserts points so that no edge is longer than distance. lengths, when
     // given, must be cumulative_lengths() of this polygon and is kept in step.
     // A distance that is not positive changes nothing.
@@ -98,6 +104,8 @@ public:
 
 // One closed polyline per polygon: its points and the first point again.
 Polylines polygons_to_polylines(const Polygons &polygons);
+// Some non-empty polygon of a overlaps b.
+bool overlaps(const Polygons &a, const Polygons &b);
 // Even-odd containment over the list; a point on any outline gives border_result.
 bool contains(const Polygons &polygons, const Point &p, bool border_result);
 // Equal points anywhere in the list.

@@ -2,6 +2,8 @@
 // splitting of polygons, singly and in lists.
 #include "geometry/PolygonCleanup.hpp"
 
+#include "clipping/ClipperCleanup.hpp"
+
 namespace Zintra {
 
 namespace {
@@ -85,15 +87,31 @@ void Polygon::remove_collinear_points()
     points.push_back(ring[i]);
 }
 
-void Polygon::simplify(double tolerance)
+namespace {
+
+// Douglas-Peucker over the closed outline, the closing point dropped again.
+Points simplified_outline(const Points &points, double tolerance)
 {
     if (points.empty())
-        return;
+        return {};
     Points closed = points;
     closed.push_back(points.front());
-    closed = douglas_peucker(closed, tolerance);
+    closed = MultiPoint::douglas_peucker(closed, tolerance);
     closed.pop_back();
-    points = std::move(closed);
+    return closed;
+}
+
+} // namespace
+
+void Polygon::simplify(double tolerance)
+{
+    if (!points.empty())
+        points = simplified_outline(points, tolerance);
+}
+
+Polygons Polygon::simplified(double tolerance) const
+{
+    return make_polygons_strictly_simple({ Polygon(simplified_outline(points, tolerance)) }, false);
 }
 
 std::vector<float> Polygon::cumulative_lengths() const
@@ -159,6 +177,26 @@ void remove_collinear_points(Polygons &polygons)
 {
     for (Polygon &polygon : polygons)
         polygon.remove_collinear_points();
+}
+
+Polygons simplify_polygons(const Polygons &polygons, double tolerance, bool strictly_simple)
+{
+    Polygons out;
+    for (const Polygon &polygon : polygons) {
+        const Points outline  = simplified_outline(polygon.points, tolerance);
+        const bool   positive = ClipperLib::area(outline) > 0;
+        ClipperLib::Clipper clipper;
+        clipper.set_strictly_simple(strictly_simple);
+        clipper.add_path(outline, ClipperLib::role_subject, true);
+        ClipperLib::ClipPaths paths;
+        clipper.execute(ClipperLib::clip_union, paths, ClipperLib::winding_non_zero, ClipperLib::winding_non_zero);
+        for (ClipperLib::ClipPath &path : paths) {
+            if (!positive)
+                std::reverse(path.begin(), path.end());
+            out.emplace_back(std::move(path));
+        }
+    }
+    return out;
 }
 
 } // namespace Zintra

@@ -18,4 +18,9 @@ bool remove_spikes(Polygons &polygons);
 // Removes collinear points from every polygon of three or more points.
 void remove_collinear_points(Polygons &polygons);
 
+// Each polygon simplified within tolerance and unioned on its own (strictly
+// simple on request); an outline whose simplified area is not positive comes
+// back reversed.
+Polygons simplify_polygons(const Polygons &polygons, double tolerance, bool strictly_simple);
+
 } // namespace Zintra
