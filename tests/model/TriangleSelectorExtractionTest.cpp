@@ -84,8 +84,7 @@ TEST(TriangleSelectorExtraction, PaintedSphereLeavesConformingMeshClosed)
     std::mt19937       rng(3);
     for (int stroke = 0; stroke < 10; ++stroke) {
         const int    facet = int(rng() % mesh.its.indices.size());
-        const Vec3i &f = mesh.its.indices[facet];
-        const Vec3f  center = (mesh.its.vertices[f[0]] + mesh.its.vertices[f[1]] + mesh.its.vertices[f[2]]) / 3.f;
+        const Vec3f  center = facet_centroid(mesh, facet);
         s.paint_with_cursor(facet, sphere_cursor(center, 2.f), FacetState(1 + stroke % 2), Transform3d::Identity(),
                             true, 0.f);
     }

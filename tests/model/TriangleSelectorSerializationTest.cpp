@@ -108,8 +108,7 @@ TEST(TriangleSelectorSerialization, BrushPaintRoundTrips)
     std::mt19937       rng(7);
     for (int stroke = 0; stroke < 20; ++stroke) {
         const int    facet = int(rng() % mesh.its.indices.size());
-        const Vec3i &f = mesh.its.indices[facet];
-        const Vec3f  center = (mesh.its.vertices[f[0]] + mesh.its.vertices[f[1]] + mesh.its.vertices[f[2]]) / 3.f;
+        const Vec3f  center = facet_centroid(mesh, facet);
         painted.paint_with_cursor(facet,
                                   std::make_unique<Sel::Sphere>(center, center * 2.f, 1.5f, Transform3d::Identity(),
                                                                 Sel::ClippingPlane{}),

@@ -35,6 +35,12 @@ inline TriangleMesh single_triangle(const Vec3f &a, const Vec3f &b, const Vec3f 
     return TriangleMesh({a, b, c}, {{0, 1, 2}});
 }
 
+inline Vec3f facet_centroid(const TriangleMesh &mesh, int facet)
+{
+    const Vec3i &f = mesh.its.indices[facet];
+    return (mesh.its.vertices[f[0]] + mesh.its.vertices[f[1]] + mesh.its.vertices[f[2]]) / 3.f;
+}
+
 inline std::unique_ptr<TriangleSelector::Sphere> sphere_cursor(const Vec3f &center, float radius,
                                                                const TriangleSelector::ClippingPlane &plane = {})
 {
