@@ -129,8 +129,8 @@ void TriangleSelector::compact()
     for (size_t i = 0; i < m_triangles.size(); ++i)
         if (new_triangle[i] != -1) {
             Triangle t = m_triangles[i];
-            for (int c = 0; c <= t.split_sides; ++c)
-                if (t.is_split())
+            if (t.is_split())
+                for (int c = 0; c <= t.split_sides; ++c)
                     t.children[c] = new_triangle[t.children[c]];
             for (int &v : t.vertex_indices)
                 v = new_vertex[v];
