@@ -35,6 +35,8 @@ TEST(ConvexHull, PointsGiveCounterClockwiseHullFromLowestX)
         {"empty", {}, {}},
         {"negative", {{-10, -10}, {-5, 0}, {-10, 0}, {0, -10}}, {{-10, -10}, {0, -10}, {-5, 0}, {-10, 0}}},
         {"near 2^32", {{lo, lo}, {hi, lo}, {mid, mid}, {hi, hi}, {lo, hi}}, {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}},
+        {"64-bit extremes", {{INT64_MIN, INT64_MIN}, {INT64_MAX, INT64_MIN}, {0, 0}, {INT64_MAX, INT64_MAX}},
+         {{INT64_MIN, INT64_MIN}, {INT64_MAX, INT64_MIN}, {INT64_MAX, INT64_MAX}}},
         {"beyond 2^62", {{-huge, -huge}, {huge, -huge}, {0, 0}, {huge, huge}, {-huge, huge}},
          {{-huge, -huge}, {huge, -huge}, {huge, huge}, {-huge, huge}}},
     };

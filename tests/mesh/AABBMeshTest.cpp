@@ -108,6 +108,21 @@ TEST(AABBMesh, CopiesAndMovesKeepAWorkingIndex)
     EXPECT_EQ(&moved.its(), &cube);
 }
 
+TEST(AABBMesh, EquallyNearFacesGiveTheOneTheSearchMeetsFirst)
+{
+    // The same triangle twice, then a farther one. The twins' boxes are equally
+    // far, so the search looks at the right one first and keeps it on the tie.
+    indexed_triangle_set its;
+    its.vertices = {{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, {0.f, 0.f, -1.f}, {1.f, 0.f, -1.f}, {0.f, 1.f, -1.f}};
+    its.indices  = {{0, 1, 2}, {0, 1, 2}, {3, 4, 5}};
+    const AABBMesh index(its);
+    int32_t face = -1;
+    Vec3d closest;
+    EXPECT_DOUBLE_EQ(AABBTree::squared_distance_to_mesh(index, {0.2, 0.2, 2.}, face, closest), 4.);
+    EXPECT_EQ(face, 1);
+    EXPECT_TRUE(closest.isApprox(Vec3d(0.2, 0.2, 0.)));
+}
+
 TEST(AABBMesh, FaceNormalOfDegenerateOrUnknownFaceIsZero)
 {
     indexed_triangle_set its;

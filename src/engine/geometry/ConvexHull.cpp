@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace Zintra {
 
@@ -11,7 +10,8 @@ namespace {
 // Beyond this magnitude the exact 128-bit evaluation below could overflow.
 constexpr coord_t exact_turn_limit = coord_t(1) << 62;
 
-bool fits_exact(const Point &p) { return std::llabs(p.x) < exact_turn_limit && std::llabs(p.y) < exact_turn_limit; }
+bool fits_exact(coord_t v) { return v > -exact_turn_limit && v < exact_turn_limit; }
+bool fits_exact(const Point &p) { return fits_exact(p.x) && fits_exact(p.y); }
 
 // Sign-exact cross product (B - A) x (P - A): 128-bit integers for all
 // practical coordinates, doubles only for the extremes.
