@@ -36,3 +36,12 @@ TEST(MeshConvexHull, DegenerateInputGivesEmptyMeshAndLogsQuietly)
         EXPECT_TRUE(log.contains("error: its_convex_hull: Unable to create convex hull"));
     }
 }
+
+TEST(MeshConvexHull, FootprintIsScaledHullOfAllVertices)
+{
+    indexed_triangle_set its;
+    its.vertices = {{0.f, 0.f, 5.f}, {2.f, 0.f, 0.f}, {2.f, 1.5f, 3.f}, {0.f, 1.5f, 1.f}, {1.f, 1.f, 9.f},
+                    {std::nanf(""), 0.f, 0.f}, {1e30f, 1.f, 0.f}};
+    EXPECT_EQ(its_convex_hull_2d(its).points, (Points{{0, 0}, {2'000'000, 0}, {2'000'000, 1'500'000}, {0, 1'500'000}}));
+    EXPECT_TRUE(its_convex_hull_2d(indexed_triangle_set{}).points.empty());
+}

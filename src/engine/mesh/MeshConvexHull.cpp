@@ -1,5 +1,7 @@
 #include "mesh/MeshConvexHull.hpp"
 
+#include "geometry/ConvexHull.hpp"
+
 #include <boost/log/trivial.hpp>
 
 #include <cstdio>
@@ -103,6 +105,16 @@ indexed_triangle_set its_convex_hull(const std::vector<Vec3f> &points)
         out.indices.push_back(face);
     }
     return out;
+}
+
+Polygon its_convex_hull_2d(const indexed_triangle_set &its)
+{
+    Points points;
+    points.reserve(its.vertices.size());
+    for (const Vec3f &v : its.vertices)
+        if (std::optional<Point> p = checked_scaled_point(double(v.x()), double(v.y())))
+            points.push_back(*p);
+    return convex_hull(std::move(points));
 }
 
 } // namespace Zintra
