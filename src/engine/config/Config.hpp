@@ -154,6 +154,9 @@ public:
     ConfigOption               *find_or_create_option(const t_config_option_key &opt_key, bool create) override;
     t_config_option_keys        option_keys() const override;
 
+    // Binary snapshots; defined with the snapshot relations of the option types.
+    template<class Archive> void serialize(Archive &ar);
+
 private:
     std::map<t_config_option_key, std::unique_ptr<ConfigOption>> options;
 };
