@@ -2,6 +2,7 @@
 #include "config/ConfigOptionLists.hpp"
 #include "config/DynamicPrintConfig.hpp"
 #include "config/PrintConfigLegacy.hpp"
+#include "ExceptionMessage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +123,30 @@ TEST(PrintConfigLegacy, PurgeMatrixFlag)
     DynamicPrintConfig none;
     none.convert_legacy_combined_options();
     EXPECT_EQ(none.find_option("wiping_volumes_use_custom_matrix"), nullptr);
+}
+
+TEST(PrintConfigLegacy, ThumbnailListGetsItsFormats)
+{
+    DynamicPrintConfig config;
+    ConfigSubstitutionContext context(SubstitutionRule::Reject);
+    config.set_from_text("thumbnails", "300x300, 96x64/png", context);
+    config.set_from_text("thumbnails_format", "JPG", context);
+    config.convert_legacy_combined_options();
+    EXPECT_EQ(config.option_to_text("thumbnails"), "300x300/JPG, 96x64/PNG");
+
+    DynamicPrintConfig plain;
+    plain.set_from_text("thumbnails", "50.5x20", context);
+    plain.convert_legacy_combined_options();
+    EXPECT_EQ(plain.option_to_text("thumbnails"), "50.5x20/PNG");
+
+    for (const char *bad : {"0x300", "1000x20"}) {
+        DynamicPrintConfig wrong;
+        wrong.set_from_text("thumbnails", bad, context);
+        wrong.set_key_value("wiping_volumes_matrix", std::make_unique<ConfigOptionFloats>(std::vector<double>{0, 141, 140, 0}));
+        const std::string message = message_of([&] { wrong.convert_legacy_combined_options(); });
+        EXPECT_EQ(message, std::string("\nInvalid value provided for parameter thumbnails: ") + bad +
+                               "\n - Input value is out of range");
+        EXPECT_EQ(wrong.option_to_text("thumbnails"), bad);
+        EXPECT_EQ(wrong.find_option("wiping_volumes_use_custom_matrix"), nullptr);
+    }
 }

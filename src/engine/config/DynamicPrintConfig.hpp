@@ -19,8 +19,10 @@ public:
 
     const ConfigOptionDefTable *definitions() const override;
     void translate_legacy_option(t_config_option_key &opt_key, std::string &value) override;
-    // Derives the custom purge-matrix flag of configurations written before
-    // it existed.
+    // Writes the encoding of every thumbnail entry out and derives the custom
+    // purge-matrix flag of configurations written before it existed. Throws
+    // BadOptionValueException for an unreadable thumbnail list, leaving the
+    // configuration as it was.
     void convert_legacy_combined_options() override;
 };
 

@@ -3,9 +3,12 @@
 #include "config/ConfigOptionLists.hpp"
 #include "config/DynamicPrintConfig.hpp"
 #include "config/PrintOptionDefs.hpp"
+#include "format/GCodeThumbnailList.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -192,10 +195,39 @@ bool purge_matrix_is_custom(const std::vector<double> &matrix)
     return false;
 }
 
+// The thumbnail list gets the encoding of every entry written out, taken from
+// the separate format option of older configurations where an entry had none.
+void convert_legacy_thumbnails(DynamicPrintConfig &config)
+{
+    const auto *thumbnails = dynamic_cast<const ConfigOptionString *>(config.find_option("thumbnails"));
+    if (thumbnails == nullptr)
+        return;
+    std::string default_ext;
+    if (const ConfigOption *format = config.find_option("thumbnails_format"); format != nullptr)
+        if (const ConfigOptionDef *def = print_option_defs().find("thumbnails_format"); def != nullptr) {
+            const int value = format->getInt();
+            if (value >= 0 && size_t(value) < def->enum_values.size())
+                default_ext = def->enum_values[size_t(value)];
+        }
+    const auto [list, errors] = make_and_check_thumbnail_list(thumbnails->value, default_ext);
+    if (errors != 0)
+        throw BadOptionValueException("\nInvalid value provided for parameter thumbnails: " + thumbnails->value +
+                                      thumbnails_error_string(errors));
+    if (list.empty())
+        return;
+    const t_config_enum_names &names = ConfigOptionEnum<GCodeThumbnailsFormat>::enum_keys_by_value();
+    std::ostringstream         text;
+    text.imbue(std::locale::classic());
+    for (size_t i = 0; i < list.size(); ++i)
+        text << (i > 0 ? ", " : "") << list[i].size.x() << "x" << list[i].size.y() << "/" << names[list[i].format];
+    config.set_key_value("thumbnails", std::make_unique<ConfigOptionString>(text.str()));
+}
+
 } // namespace
 
 void DynamicPrintConfig::convert_legacy_combined_options()
 {
+    convert_legacy_thumbnails(*this);
     if (find_option("wiping_volumes_use_custom_matrix") != nullptr)
         return;
     if (const auto *matrix = dynamic_cast<const ConfigOptionVector<double> *>(find_option("wiping_volumes_matrix")))
