@@ -164,14 +164,14 @@ TEST(StaticPrintConfig, CopyAndApplyFromDynamic)
     dynamic.set_key_value("wall_loops", std::make_unique<ConfigOptionInt>(5));
     dynamic.set_key_value("layer_height", std::make_unique<ConfigOptionFloat>(0.3));
     FullPrintConfig full;
-    full.copy_listed_options(dynamic, dynamic.option_keys(), true);
+    full.copy_all_options(dynamic);
     EXPECT_EQ(full.wall_loops.value, 5);
     EXPECT_EQ(full.layer_height.value, 0.3);
     EXPECT_EQ(full.top_shell_layers.value, FullPrintConfig::defaults().top_shell_layers.value);
 
     PrintRegionConfig only_region;
-    EXPECT_THROW(only_region.copy_listed_options(dynamic, dynamic.option_keys()), UnknownOptionException);
-    only_region.copy_listed_options(dynamic, dynamic.option_keys(), true);
+    EXPECT_THROW(only_region.copy_all_options(dynamic), UnknownOptionException);
+    only_region.copy_all_options(dynamic, true);
     EXPECT_EQ(only_region.wall_loops.value, 5);
 }
 
