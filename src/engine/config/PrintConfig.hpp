@@ -16,14 +16,10 @@
 
 namespace Zintra {
 
+// Every group answers the print option table and its legacy translation.
 class StaticPrintConfig : public StaticConfig
 {
 public:
-    const ConfigOptionDefTable *definitions() const override { return print_definitions(); }
-    void translate_legacy_option(t_config_option_key &opt_key, std::string &value) override
-    {
-        translate_legacy_print_option(opt_key, value);
-    }
     static const ConfigOptionDefTable *print_definitions();
     // The class's key list, without copying it.
     virtual const t_config_option_keys &cached_keys() const = 0;
@@ -46,7 +42,7 @@ public:                                                                         
     }                                                                                                                  \
     t_config_option_keys        option_keys() const override { return key_cache().keys; }                             \
     const t_config_option_keys &cached_keys() const override { return key_cache().keys; }                             \
-    const ConfigOptionDefTable *definitions() const override { return print_definitions(); }                \
+    const ConfigOptionDefTable *definitions() const override { return print_definitions(); }                          \
     void translate_legacy_option(t_config_option_key &opt_key, std::string &value) override                           \
     {                                                                                                                  \
         translate_legacy_print_option(opt_key, value);                                                                 \
