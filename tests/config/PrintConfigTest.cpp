@@ -122,6 +122,19 @@ TEST(StaticPrintConfig, SampledDefaultsAndMembersWithoutDefinition)
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "ironing_direction"), 0);
 }
 
+namespace {
+
+// Made while the program initialises, possibly before the library's tables.
+const PrintRegionConfig region_made_at_load;
+
+} // namespace
+
+TEST(StaticPrintConfig, GroupMadeAtLoadHoldsDefaults)
+{
+    EXPECT_EQ(region_made_at_load.wall_loops.value, PrintRegionConfig::defaults().wall_loops.value);
+    EXPECT_EQ(region_made_at_load.options_hash(), PrintRegionConfig().options_hash());
+}
+
 TEST(StaticPrintConfig, LookupAcrossParts)
 {
     PrintRegionConfig region;

@@ -9,6 +9,7 @@
 #include "config/PrintConfigEnums.hpp"
 #include "config/PrintConfigLegacy.hpp"
 #include "config/PrintConfigMembers.hpp"
+#include "config/PrintOptionDefs.hpp"
 #include "config/StaticKeyCache.hpp"
 
 #include <cstdint>
@@ -25,12 +26,20 @@ public:
     virtual const t_config_option_keys &cached_keys() const = 0;
 };
 
+// The class's cache, the start-up option tables being built first (and the
+// caches with them) should a group be made while other files initialise.
+template<class T> const StaticKeyCache<T> &built_key_cache()
+{
+    print_option_defs();
+    return T::key_cache();
+}
+
 // Key access of a group class through its cache. A compound class repeats it,
 // so that every call through any of its parts reaches the compound's cache.
 #define ZINTRA_STATIC_PRINT_CONFIG_ACCESS(T)                                                                           \
 public:                                                                                                                \
     T() : T(0) { *this = defaults(); }                                                                                 \
-    static const T &defaults() { return *key_cache().default_instance; }                                              \
+    static const T &defaults() { return *built_key_cache<T>().default_instance; }                                     \
     static StaticKeyCache<T> &key_cache();                                                                             \
     const ConfigOption *find_option(const t_config_option_key &opt_key) const override                                \
     {                                                                                                                  \
