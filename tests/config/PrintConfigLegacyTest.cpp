@@ -61,6 +61,10 @@ const LegacyCase legacy_cases[] = {
      "\"enable_prime_tower;layer_height;\""},
     {"different_settings_to_system", "cooling;wall_loops", "different_settings_to_system",
      "slow_down_for_layer_cooling;wall_loops"},
+    // An old key inside a longer current key is left alone.
+    {"different_settings_to_system", "fan_cooling_layer_time;cooling", "different_settings_to_system",
+     "fan_cooling_layer_time;slow_down_for_layer_cooling"},
+    {"different_settings_to_system", "g0;\"scale\"", "different_settings_to_system", ";\"\""},
 };
 
 } // namespace

@@ -102,14 +102,25 @@ std::string wall_sequence_of(const std::string &order)
     return order;
 }
 
-void replace_all(std::string &text, const std::string &from, const std::string &to)
+bool is_item_boundary(const std::string &text, size_t pos)
 {
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
+    return pos == 0 || pos >= text.size() || text[pos] == ';' || text[pos] == '"';
+}
+
+// Replaces whole list items only: a key that is part of a longer key stays.
+void replace_item(std::string &text, const std::string &from, const std::string &to)
+{
+    for (size_t pos = text.find(from); pos != std::string::npos;) {
+        if ((pos == 0 || is_item_boundary(text, pos - 1)) && is_item_boundary(text, pos + from.size())) {
+            text.replace(pos, from.size(), to);
+            pos = text.find(from, pos + to.size());
+        } else
+            pos = text.find(from, pos + 1);
+    }
 }
 
 // Each listed key is translated like a key of its own; a renamed key replaces
-// the old text wherever it occurs, a dropped one leaves an empty item.
+// the old item, a dropped one leaves an empty item.
 void translate_key_list(std::string &value)
 {
     std::string unquoted = value;
@@ -127,7 +138,7 @@ void translate_key_list(std::string &value)
         std::string unused;
         translate_legacy_print_option(key, unused);
         if (key != item && !item.empty())
-            replace_all(value, item, key);
+            replace_item(value, item, key);
     }
 }
 
