@@ -10,7 +10,6 @@
 #include <locale>
 #include <sstream>
 #include <set>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
