@@ -1,5 +1,7 @@
 #include "config/CliOptionDefs.hpp"
 
+#include "config/PrintConfigLegacy.hpp"
+
 namespace Zintra {
 
 namespace {
@@ -140,6 +142,13 @@ PrintAndCliDefTable::PrintAndCliDefTable(const std::vector<const ConfigOptionDef
             options.try_emplace(key, def);
     for (auto &[key, def] : options)
         by_ordinal[def.ordinal] = &def;
+}
+
+void DynamicPrintAndCLIConfig::translate_legacy_option(t_config_option_key &opt_key, std::string &value)
+{
+    if (cli_action_table().find(opt_key) == nullptr && cli_transform_table().find(opt_key) == nullptr &&
+        cli_misc_table().find(opt_key) == nullptr)
+        translate_legacy_print_option(opt_key, value);
 }
 
 } // namespace Zintra

@@ -3,7 +3,7 @@
 // that joins them with the print options for parsing a command line.
 #pragma once
 
-#include "config/Config.hpp"
+#include "config/DynamicPrintConfig.hpp"
 #include "config/PrintOptionDefs.hpp"
 
 namespace Zintra {
@@ -41,11 +41,13 @@ const CliMiscDefTable      &cli_misc_table();
 // The print options, then the actions, transforms and other options.
 const PrintAndCliDefTable  &print_and_cli_table();
 
-// The configuration a command line is parsed into.
-class DynamicPrintAndCLIConfig : public DynamicConfig
+// The configuration a command line is parsed into. Command-line keys are
+// taken as they are; print keys pass the legacy translation.
+class DynamicPrintAndCLIConfig : public DynamicPrintConfig
 {
 public:
     const ConfigOptionDefTable *definitions() const override { return &print_and_cli_table(); }
+    void translate_legacy_option(t_config_option_key &opt_key, std::string &value) override;
 };
 
 } // namespace Zintra

@@ -50,6 +50,10 @@ public:
     std::string &opt_string(const t_config_option_key &opt_key, bool create = false);
 
     void copy_listed_options(const ConfigBase &other, const t_config_option_keys &keys, bool ignore_nonexistent = false);
+    void copy_all_options(const ConfigBase &other, bool ignore_nonexistent = false)
+    {
+        copy_listed_options(other, other.option_keys(), ignore_nonexistent);
+    }
     t_config_option_keys differing_keys(const ConfigBase &other) const;
     t_config_option_keys equal_keys(const ConfigBase &other) const;
     bool equals(const ConfigBase &other, const std::set<std::string> *ignore_keys = nullptr) const;
@@ -153,6 +157,9 @@ public:
     const ConfigOptionDefTable *definitions() const override { return nullptr; }
     ConfigOption               *find_or_create_option(const t_config_option_key &opt_key, bool create) override;
     t_config_option_keys        option_keys() const override;
+
+    // Binary snapshots; defined with the snapshot relations of the option types.
+    template<class Archive> void serialize(Archive &ar);
 
 private:
     std::map<t_config_option_key, std::unique_ptr<ConfigOption>> options;

@@ -3,25 +3,30 @@
 // variables of custom G-code. They are built together, in one fixed order, so
 // that serial numbers never depend on which table a caller touches first.
 #include "config/CliOptionDefs.hpp"
+#include "config/ConfigSerialization.hpp"
 #include "config/PlaceholderDefs.hpp"
+#include "config/PrintConfig.hpp"
 
 namespace Zintra {
 
 namespace {
 
 // Members are built in declaration order: the print table first (its first
-// record gets serial number 1), then what is filled from it (the caches of
-// the static configuration classes belong right behind it), the command-line
-// tables, their combined table and the placeholder tables.
+// record gets serial number 1), then the key caches of the static
+// configuration classes filled from it, the command-line tables, their
+// combined table, the placeholder tables, and last the snapshot relations of
+// the option types.
 struct StartupOptionTables
 {
     PrintOptionDefTable  print;
+    int                  static_print_configs = initialize_static_print_configs(print);
     CliActionDefTable    cli_action;
     CliTransformDefTable cli_transform;
     CliMiscDefTable      cli_misc;
     PrintAndCliDefTable  print_and_cli{{&print, &cli_action, &cli_transform, &cli_misc}};
     CustomGcodePlaceholders custom_gcode_placeholders = make_custom_gcode_placeholders();
     GcodeSpecificDefTable   gcode_specific;
+    bool                    serialization_relations = register_config_serialization();
 };
 
 const StartupOptionTables &startup_option_tables()
