@@ -167,3 +167,45 @@ TEST(PolygonCleanup, SimplifiedAndSimplifyPolygons)
     EXPECT_TRUE(out[1].is_clockwise());
     EXPECT_TRUE(simplify_polygons({ Polygon{ { 0, 0 }, { 1, 1 } } }, 1., false).empty());
 }
+
+TEST(PolygonCleanup, SimplifyClosedPolygons)
+{
+    const Polygon square{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } };
+    const struct
+    {
+        const char *name;
+        Polygons    input;
+        double      tolerance;
+        size_t      polygons;
+        size_t      points_each;  // 0: not checked
+        double      total_area;
+    } cases[] = {
+        { "point 1 unit off a side", { Polygon{ { 0, 0 }, { 50, 1 }, { 100, 0 }, { 100, 100 }, { 0, 100 } } }, 5., 1, 4, 10000. },
+        { "collinear first point with zero tolerance",
+          { Polygon{ { 50, 0 }, { 100, 0 }, { 100, 100 }, { 50, 100 }, { 0, 100 }, { 0, 0 } } }, 0., 1, 4, 10000. },
+        { "sliver collapses", { Polygon{ { 0, 0 }, { 1000, 0 }, { 500, 2 } } }, 5., 0, 0, 0. },
+        { "overlapping squares merge", { square, Polygon{ { 50, 0 }, { 150, 0 }, { 150, 100 }, { 50, 100 } } }, 1., 1, 0, 15000. },
+        { "self-touching outline splits",
+          { Polygon{ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 20, 10 }, { 20, 20 }, { 10, 20 }, { 10, 10 }, { 0, 10 } } }, 1., 2, 4, 200. },
+        { "empty polygon", { Polygon{}, square }, 1., 1, 4, 10000. },
+    };
+    for (const auto &c : cases) {
+        Polygons out{ square, square };
+        simplify_closed_polygons(c.input, c.tolerance, out);
+        ASSERT_EQ(out.size(), c.polygons) << c.name;
+        double area = 0.;
+        for (const Polygon &p : out) {
+            if (c.points_each != 0) {
+                EXPECT_EQ(p.points.size(), c.points_each) << c.name;
+            }
+            EXPECT_FALSE(p.has_duplicate_points()) << c.name;
+            area += p.area();
+        }
+        EXPECT_EQ(area, c.total_area) << c.name;
+    }
+
+    Polygons same{ Polygon{ { 0, 0 }, { 50, 1 }, { 100, 0 }, { 100, 100 }, { 0, 100 } } };
+    simplify_closed_polygons(same, 5., same);
+    ASSERT_EQ(same.size(), 1u);
+    EXPECT_EQ(same[0].area(), 10000.);
+}

@@ -4,21 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <locale>
-#include <sstream>
 
 using namespace Zintra;
 
 namespace {
 
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::read_file;
 
 size_t count_of(const std::string &text, const std::string &what)
 {

@@ -5,6 +5,7 @@
 #include <boost/filesystem.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace Zintra::test {
@@ -40,5 +41,12 @@ public:
 private:
     boost::filesystem::path m_path;
 };
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 } // namespace Zintra::test

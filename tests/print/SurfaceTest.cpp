@@ -27,3 +27,76 @@ TEST(Surface, ConstructionDefaultsAndCopies)
     EXPECT_EQ(int(SurfaceType::top), 0);
     EXPECT_EQ(int(SurfaceType::perimeter), 7);
 }
+
+namespace {
+
+Surface triangle_surface(SurfaceType type, coord_t x)
+{
+    return Surface(type, ExPolygon(Polygon{ { x, 0 }, { x + 10, 0 }, { x, 10 } }));
+}
+
+std::vector<coord_t> first_xs(const Surfaces &surfaces)
+{
+    std::vector<coord_t> out;
+    for (const Surface &s : surfaces)
+        out.push_back(s.expolygon.contour.points.front().x);
+    return out;
+}
+
+} // namespace
+
+TEST(Surface, AppendSurfaces)
+{
+    Surfaces dst;
+    Surfaces src{ triangle_surface(SurfaceType::top, 0), triangle_surface(SurfaceType::bottom, 100) };
+    append_surfaces(dst, std::move(src));
+    EXPECT_EQ(first_xs(dst), (std::vector<coord_t>{ 0, 100 }));
+    EXPECT_TRUE(src.empty());
+
+    append_surfaces(dst, Surfaces{});
+    EXPECT_EQ(first_xs(dst), (std::vector<coord_t>{ 0, 100 }));
+
+    Surfaces more{ triangle_surface(SurfaceType::internal, 200), triangle_surface(SurfaceType::internal, 300) };
+    append_surfaces(dst, std::move(more));
+    EXPECT_EQ(first_xs(dst), (std::vector<coord_t>{ 0, 100, 200, 300 }));
+    EXPECT_TRUE(more.empty());
+}
+
+TEST(Surface, AppendIslandsAsSurfaces)
+{
+    Surfaces dst{ triangle_surface(SurfaceType::top, 0) };
+    dst[0].thickness = 0.2;
+    ExPolygons islands{ triangle_surface(SurfaceType::top, 100).expolygon, triangle_surface(SurfaceType::top, 200).expolygon };
+    append_surfaces(dst, std::move(islands), SurfaceType::internal_bridge);
+    EXPECT_TRUE(islands.empty());
+    ASSERT_EQ(first_xs(dst), (std::vector<coord_t>{ 0, 100, 200 }));
+    EXPECT_EQ(dst[0].thickness, 0.2);
+    for (size_t i = 1; i < dst.size(); ++i) {
+        EXPECT_EQ(dst[i].surface_type, SurfaceType::internal_bridge);
+        EXPECT_EQ(dst[i].thickness, -1.);
+        EXPECT_EQ(dst[i].thickness_layers, 1);
+        EXPECT_EQ(dst[i].bridge_angle, -1.);
+        EXPECT_EQ(dst[i].extra_perimeters, 0);
+    }
+}
+
+TEST(Surface, BoundingBoxes)
+{
+    Surfaces surfaces{ triangle_surface(SurfaceType::top, 0), triangle_surface(SurfaceType::top, 100) };
+    surfaces[0].expolygon.holes.push_back(Polygon{ { -50, -50 }, { -40, -50 }, { -40, -40 } });
+    const BoundingBox one = get_bounding_box(surfaces[0]);
+    EXPECT_EQ(one.min, Point(0, 0));
+    EXPECT_EQ(one.max, Point(10, 10));
+
+    const SurfacesPtr pointers{ &surfaces[1], &surfaces[0] };
+    for (const BoundingBox &bbox : { get_bounding_box(surfaces), get_bounding_box(pointers) }) {
+        EXPECT_TRUE(bbox.defined);
+        EXPECT_EQ(bbox.min, Point(0, 0));
+        EXPECT_EQ(bbox.max, Point(110, 10));
+    }
+    for (const BoundingBox &bbox : { get_bounding_box(Surfaces{}), get_bounding_box(SurfacesPtr{}) }) {
+        EXPECT_FALSE(bbox.defined);
+        EXPECT_EQ(bbox.min, Point(0, 0));
+        EXPECT_EQ(bbox.max, Point(0, 0));
+    }
+}

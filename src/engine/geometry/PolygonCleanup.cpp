@@ -199,4 +199,14 @@ Polygons simplify_polygons(const Polygons &polygons, double tolerance, bool stri
     return out;
 }
 
+void simplify_closed_polygons(const Polygons &polygons, double tolerance, Polygons &out)
+{
+    Polygons simplified;
+    simplified.reserve(polygons.size());
+    for (const Polygon &polygon : polygons)
+        if (!polygon.empty())
+            simplified.emplace_back(simplified_outline(polygon.points, tolerance));
+    out = make_polygons_strictly_simple(simplified, false);
+}
+
 } // namespace Zintra

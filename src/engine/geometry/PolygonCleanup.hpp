@@ -22,5 +22,9 @@ void remove_collinear_points(Polygons &polygons);
 // simple on request); an outline whose simplified area is not positive comes
 // back reversed.
 Polygons simplify_polygons(const Polygons &polygons, double tolerance, bool strictly_simple);
+// Every closed outline simplified within tolerance, then all of them unioned
+// into strictly simple polygons without collinear points. polygons and out may
+// be the same list.
+void simplify_closed_polygons(const Polygons &polygons, double tolerance, Polygons &out);
 
 } // namespace Zintra

@@ -8,6 +8,7 @@
 #include "clipping/PathUtils.hpp"
 #include "geometry/ExPolygon.hpp"
 #include "geometry/Polyline.hpp"
+#include "print/Surface.hpp"
 
 #include <cstdio>
 #include <string>
@@ -66,6 +67,16 @@ public:
                       double stroke_width = 0.);
     void draw_outline(const ExPolygons &expolygons, const std::string &contour_color, const std::string &hole_color,
                       double stroke_width = 0.);
+    // Surfaces are drawn through their islands.
+    void draw(const Surface &surface, const std::string &fill_color, float fill_opacity = 1.f);
+    void draw(const Surfaces &surfaces, const std::string &fill_color, float fill_opacity = 1.f);
+    void draw(const SurfacesPtr &surfaces, const std::string &fill_color, float fill_opacity = 1.f);
+    void draw_outline(const Surface &surface, const std::string &contour_color, const std::string &hole_color,
+                      double stroke_width = 0.);
+    void draw_outline(const Surfaces &surfaces, const std::string &contour_color, const std::string &hole_color,
+                      double stroke_width = 0.);
+    void draw_outline(const SurfacesPtr &surfaces, const std::string &contour_color, const std::string &hole_color,
+                      double stroke_width = 0.);
     void draw_outline(const Polygon &polygon, const std::string &stroke_color, double stroke_width = 0.);
     void draw_outline(const Polygons &polygons, const std::string &stroke_color, double stroke_width = 0.);
     void draw(const Polygon &polygon, const std::string &fill_color);
@@ -89,6 +100,11 @@ public:
     void draw_text(const Point &point, const std::string &text, const std::string &color, int font_size_mm = 20);
     void draw_legend_entry(const Point &point, const std::string &label, const std::string &color);
     void add_comment(const std::string &comment);
+
+    // The room the surface-type legend takes, in scaled units.
+    static Point surface_legend_size();
+    // The nine surface-type entries in two rows, starting 1 mm right of position.
+    static void draw_surface_legend(SVG &svg, const Point &position);
 
     static void export_expolygons(const std::string &filename, const BoundingBox &bbox, const ExPolygons &expolygons,
                                   const std::string &contour_color = "black", const std::string &hole_color = "blue",

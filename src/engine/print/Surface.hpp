@@ -45,4 +45,15 @@ public:
 using Surfaces    = std::vector<Surface>;
 using SurfacesPtr = std::vector<Surface *>;
 
+// The box of the surface's contour points.
+BoundingBox get_bounding_box(const Surface &surface);
+// The merged boxes of the surfaces; undefined, all corners at zero, for an empty list.
+BoundingBox get_bounding_box(const Surfaces &surfaces);
+BoundingBox get_bounding_box(const SurfacesPtr &surfaces);
+
+// Moves the source surfaces onto the end of dst; src is left empty.
+void append_surfaces(Surfaces &dst, Surfaces &&src);
+// Appends a surface of the given type with default values for each island; src is left empty.
+void append_surfaces(Surfaces &dst, ExPolygons &&src, SurfaceType surface_type);
+
 } // namespace Zintra
