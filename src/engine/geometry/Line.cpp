@@ -1,6 +1,7 @@
 #include "geometry/Line.hpp"
 
 #include <numbers>
+#include <optional>
 
 namespace Zintra {
 
@@ -11,41 +12,52 @@ constexpr double pi               = std::numbers::pi;
 
 double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
+// Where the lines through two segments cross: t along `line`, u along `other`.
+// Empty for (nearly) parallel segments.
+struct Crossing
+{
+    double t, u;
+};
+
+std::optional<Crossing> crossing(const Line &line, const Line &other)
+{
+    const double rx = double(line.b.x - line.a.x), ry = double(line.b.y - line.a.y);
+    const double sx = double(other.b.x - other.a.x), sy = double(other.b.y - other.a.y);
+    const double den = cross(rx, ry, sx, sy);
+    if (std::abs(den) < parallel_epsilon)
+        return std::nullopt;
+    const double qx = double(other.a.x - line.a.x), qy = double(other.a.y - line.a.y);
+    return Crossing{ cross(qx, qy, sx, sy) / den, cross(qx, qy, rx, ry) / den };
+}
+
+// The point at parameter t along the segment, in doubles.
+Vec2d point_along(const Line &line, double t) { return line.a.to_vec2d() + t * (line.b - line.a).to_vec2d(); }
+
 } // namespace
 
 bool Line::intersection(const Line &other, Point *point) const
 {
-    const double rx = double(b.x - a.x), ry = double(b.y - a.y);
-    const double sx = double(other.b.x - other.a.x), sy = double(other.b.y - other.a.y);
-    const double den = cross(rx, ry, sx, sy);
-    if (std::abs(den) < parallel_epsilon)
-        return false;
-    const double qx = double(other.a.x - a.x), qy = double(other.a.y - a.y);
-    const double t  = cross(qx, qy, sx, sy) / den;
-    const double u  = cross(qx, qy, rx, ry) / den;
+    const std::optional<Crossing> c = crossing(*this, other);
     // Written so that a NaN fails the test.
-    if (!(t >= 0. && t <= 1. && u >= 0. && u <= 1.))
+    if (!c || !(c->t >= 0. && c->t <= 1. && c->u >= 0. && c->u <= 1.))
         return false;
-    *point = Point(coord_t(double(a.x) + t * rx), coord_t(double(a.y) + t * ry));
+    const Vec2d p = point_along(*this, c->t);
+    *point = Point(coord_t(p.x()), coord_t(p.y()));
     return true;
 }
 
 bool Line::intersection_infinite(const Line &other, Point *point) const
 {
-    const double rx = double(b.x - a.x), ry = double(b.y - a.y);
-    const double sx = double(other.b.x - other.a.x), sy = double(other.b.y - other.a.y);
-    const double den = cross(rx, ry, sx, sy);
-    if (std::abs(den) < parallel_epsilon)
+    const std::optional<Crossing> c = crossing(*this, other);
+    if (!c)
         return false;
-    const double t  = cross(double(other.a.x - a.x), double(other.a.y - a.y), sx, sy) / den;
-    const double px = double(a.x) + t * rx;
-    const double py = double(a.y) + t * ry;
+    const Vec2d p = point_along(*this, c->t);
     // 2^63 itself does not fit a signed 64-bit integer, so the upper bound is
     // exclusive; converting an out-of-range double would be undefined.
     constexpr double limit = 9223372036854775808.0;
-    if (!(px >= -limit && px < limit && py >= -limit && py < limit))
+    if (!(p.x() >= -limit && p.x() < limit && p.y() >= -limit && p.y() < limit))
         return false;
-    *point = Point(coord_t(px), coord_t(py));
+    *point = Point(coord_t(p.x()), coord_t(p.y()));
     return true;
 }
 
