@@ -1,3 +1,4 @@
+#include "DynamicPrintConfigTestSupport.hpp"
 #include "config/DynamicPrintConfig.hpp"
 #include "config/PrintConfig.hpp"
 #include "config/PrintConfigValidate.hpp"
@@ -14,13 +15,6 @@ using namespace Zintra;
 namespace {
 
 using Messages = std::map<std::string, std::string>;
-
-DynamicPrintConfig config_of(const std::map<std::string, std::string> &values)
-{
-    DynamicPrintConfig config;
-    config.load_key_values(values, SubstitutionRule::Reject);
-    return config;
-}
 
 struct ValidationCase
 {
