@@ -81,6 +81,9 @@ TEST(BedOutlinePoints, AreaThenCenterThenNothing)
     config.set_key_value("printable_area", std::make_unique<ConfigOptionPoints>(square_bed));
     EXPECT_EQ(bed_outline_points(config), to_scaled_points(square_bed));
     EXPECT_EQ(bed_outline_points(bed_config(square_bed, {})), to_scaled_points(square_bed));
+    SLAPrinterConfig resin;
+    resin.printable_area.values = square_bed;
+    EXPECT_EQ(bed_outline_points(resin), to_scaled_points(square_bed));
 }
 
 TEST(MinimumObjectGap, ClearanceCountsOnlyWhenPrintingByObject)

@@ -159,10 +159,12 @@ TEST(PrimeTower, MissingIndependentLayersReadAsTheirDefault)
 
 TEST(CreateWithDefaultValues, TakesFullPrintDefaultsThenDefinitionDefaults)
 {
-    const auto config = DynamicPrintConfig::create_with_default_values({"layer_height", "printer_technology"});
+    const auto config =
+        DynamicPrintConfig::create_with_default_values({"layer_height", "printer_technology", "gcode_flavor"});
     ASSERT_NE(config, nullptr);
-    EXPECT_EQ(config->option_keys(), (t_config_option_keys{"layer_height", "printer_technology"}));
-    EXPECT_EQ(text_of(*config, "layer_height"), FullPrintConfig::defaults().option_to_text("layer_height"));
+    EXPECT_EQ(config->option_keys(), (t_config_option_keys{"gcode_flavor", "layer_height", "printer_technology"}));
+    for (const char *key : {"layer_height", "gcode_flavor"})
+        EXPECT_EQ(text_of(*config, key), FullPrintConfig::defaults().option_to_text(key)) << key;
     EXPECT_EQ(text_of(*config, "printer_technology"), "FFF");
 }
 
