@@ -5,6 +5,7 @@
 
 #include <boost/log/trivial.hpp>
 #include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
@@ -119,6 +120,19 @@ FacetHit intersect_facet(float z, const FacetCorners &c, const Vec3i &vertex_ids
     return FacetHit::Slice;
 }
 
+std::pair<float, float> z_range(const FacetCorners &c)
+{
+    return {fminf(c[0].z(), fminf(c[1].z(), c[2].z())), fmaxf(c[0].z(), fmaxf(c[1].z(), c[2].z()))};
+}
+
+// The heights from the first at or above min_z to the last at or below max_z.
+std::pair<std::vector<float>::const_iterator, std::vector<float>::const_iterator>
+spanned_heights(const std::vector<float> &heights, float min_z, float max_z)
+{
+    const auto first = std::lower_bound(heights.begin(), heights.end(), min_z);
+    return {first, std::upper_bound(first, heights.end(), max_z)};
+}
+
 int lowest_corner(const FacetCorners &c, float min_z) { return c[1].z() == min_z ? 1 : c[2].z() == min_z ? 2 : 0; }
 
 FacetCorners facet_corners(const std::vector<Vec3f> &vertices, const SlicingMapping &mapping, const Vec3i &face)
@@ -141,17 +155,45 @@ template<typename Sink>
 void collect_facet_lines(const FacetCorners &c, const Vec3i &face, const Vec3i &edge_ids, const std::vector<float> &heights,
                          Sink &&sink)
 {
-    const float min_z = fminf(c[0].z(), fminf(c[1].z(), c[2].z()));
-    const float max_z = fmaxf(c[0].z(), fmaxf(c[1].z(), c[2].z()));
+    const auto [min_z, max_z] = z_range(c);
     if (min_z == max_z)
         return;
-    const auto first = std::lower_bound(heights.begin(), heights.end(), min_z);
-    const auto last = std::upper_bound(first, heights.end(), max_z);
+    const auto [first, last] = spanned_heights(heights, min_z, max_z);
     const int lowest = lowest_corner(c, min_z);
     for (auto it = first; it != last; ++it) {
         FacetSliceLine line;
         if (intersect_facet_with_plane(*it, c, face, edge_ids, lowest, false, line) == FacetHit::Slice)
             sink(size_t(it - heights.begin()), line);
+    }
+}
+
+// Reserves every height's list for the facets that span the height, so that
+// the lists never reallocate (and free large blocks) while threads fill them.
+void reserve_slice_lines(const std::vector<Vec3f> &vertices, const SlicingMapping &mapping,
+                         const indexed_triangle_set &mesh, const std::vector<float> &heights,
+                         std::vector<FacetSliceLines> &lines)
+{
+    using Counts = std::vector<int64_t>;
+    tbb::enumerable_thread_specific<Counts> local([&] { return Counts(heights.size() + 1, 0); });
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, mesh.indices.size()), [&](const tbb::blocked_range<size_t> &range) {
+        Counts &counts = local.local();
+        for (size_t f = range.begin(); f != range.end(); ++f) {
+            const auto [min_z, max_z] = z_range(facet_corners(vertices, mapping, mesh.indices[f]));
+            if (min_z == max_z)
+                continue;
+            const auto [first, last] = spanned_heights(heights, min_z, max_z);
+            ++counts[size_t(first - heights.begin())];
+            --counts[size_t(last - heights.begin())];
+        }
+    });
+    Counts total(heights.size() + 1, 0);
+    for (const Counts &counts : local)
+        for (size_t i = 0; i < total.size(); ++i)
+            total[i] += counts[i];
+    int64_t running = 0;
+    for (size_t i = 0; i < heights.size(); ++i) {
+        running += total[i];
+        lines[i].reserve(size_t(running));
     }
 }
 
@@ -267,17 +309,25 @@ std::vector<FacetSliceLines> make_slice_lines(const std::vector<Vec3f> &vertices
                                               const std::vector<float> &heights, const ThrowOnCancel &cancel)
 {
     std::vector<FacetSliceLines> lines(heights.size());
+    reserve_slice_lines(vertices, mapping, mesh, heights, lines);
     std::array<std::mutex, MUTEX_COUNT> mutexes;
     tbb::parallel_for(tbb::blocked_range<size_t>(0, mesh.indices.size()), [&](const tbb::blocked_range<size_t> &range) {
+        // Lines of a chunk are gathered first and handed over one lock per
+        // height, so that threads do not fight over the mutexes per line.
+        std::vector<std::pair<size_t, FacetSliceLine>> found;
         for (size_t f = range.begin(); f != range.end(); ++f) {
             if ((f & CANCEL_MASK) == 0)
                 cancel();
             const Vec3i &face = mesh.indices[f];
             collect_facet_lines(facet_corners(vertices, mapping, face), face, edge_ids[f], heights,
-                                [&](size_t i, const FacetSliceLine &line) {
-                                    std::lock_guard<std::mutex> lock(mutexes[i % MUTEX_COUNT]);
-                                    lines[i].push_back(line);
-                                });
+                                [&](size_t i, const FacetSliceLine &line) { found.emplace_back(i, line); });
+        }
+        std::sort(found.begin(), found.end(), [](const auto &l, const auto &r) { return l.first < r.first; });
+        for (auto it = found.begin(); it != found.end();) {
+            const size_t i = it->first;
+            std::lock_guard<std::mutex> lock(mutexes[i % MUTEX_COUNT]);
+            for (; it != found.end() && it->first == i; ++it)
+                lines[i].push_back(it->second);
         }
     });
     return lines;
@@ -293,8 +343,7 @@ FacetSliceLines make_slice_lines_masked(const std::vector<Vec3f> &vertices, cons
             continue;
         const Vec3i &face = mesh.indices[f];
         const FacetCorners c = facet_corners(vertices, mapping, face);
-        const float min_z = fminf(c[0].z(), fminf(c[1].z(), c[2].z()));
-        const float max_z = fmaxf(c[0].z(), fmaxf(c[1].z(), c[2].z()));
+        const auto [min_z, max_z] = z_range(c);
         if (min_z == max_z)
             continue;
         FacetSliceLine line;
