@@ -20,18 +20,12 @@ namespace {
 constexpr size_t CANCEL_MASK = 0xFFFF;
 constexpr size_t MUTEX_COUNT = 64;
 
-// Slicing coordinates far beyond any build volume, or not numbers at all,
-// cannot be converted to integer units; such facets are skipped.
+// Facets with a corner that cannot be converted to integer units are skipped.
 bool convertible(const FacetCorners &corners)
 {
-    constexpr float limit = 4e18f;
-    for (const Vec3f &c : corners)
-        if (!(std::abs(c.x()) < limit && std::abs(c.y()) < limit) || !std::isfinite(c.z()))
-            return false;
-    return true;
+    return is_convertible_for_slicing(corners[0]) && is_convertible_for_slicing(corners[1]) &&
+           is_convertible_for_slicing(corners[2]);
 }
-
-Point truncated(const Vec3f &v) { return Point(coord_t(v.x()), coord_t(v.y())); }
 
 template<bool Tolerant>
 FacetHit intersect_facet(float z, const FacetCorners &c, const Vec3i &vertex_ids, const Vec3i &edge_ids, int lowest,
@@ -53,7 +47,7 @@ FacetHit intersect_facet(float z, const FacetCorners &c, const Vec3i &vertex_ids
         if (last_vertex_point >= 0 && points[size_t(last_vertex_point)].vertex == index)
             return;
         last_vertex_point = num_points;
-        points[size_t(num_points++)] = {truncated(v), index, -1};
+        points[size_t(num_points++)] = {truncated_point(v), index, -1};
     };
     for (int j = 0; j < 3; ++j) {
         const int k = (lowest + j) % 3, l = (k + 1) % 3;
@@ -86,8 +80,8 @@ FacetHit intersect_facet(float z, const FacetCorners &c, const Vec3i &vertex_ids
                     hit = FacetHit::CutOnly;
                 }
             }
-            line.a = truncated(*A);
-            line.b = truncated(*B);
+            line.a = truncated_point(*A);
+            line.b = truncated_point(*B);
             line.a_vertex = a;
             line.b_vertex = b;
             line.a_edge = line.b_edge = -1;

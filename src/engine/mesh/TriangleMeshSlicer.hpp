@@ -10,6 +10,7 @@
 #include "clipping/ClipperUtils.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -74,6 +75,16 @@ FacetHit intersect_facet_with_plane(float z, const FacetCorners &corners, const 
 // The same with a 0.001 mm on-plane tolerance, for cutting.
 FacetHit intersect_facet_with_plane_tolerant(float z, const FacetCorners &corners, const Vec3i &vertex_ids,
                                              const Vec3i &edge_ids, int lowest, bool flat, FacetSliceLine &line);
+
+// Whether a vertex in slicing coordinates converts to integer units: finite
+// and far inside the 64-bit range. Others (NaN, infinity) are never converted.
+inline bool is_convertible_for_slicing(const Vec3f &v)
+{
+    constexpr float limit = 4e18f;
+    return std::abs(v.x()) < limit && std::abs(v.y()) < limit && std::isfinite(v.z());
+}
+// The vertex's x and y truncated toward zero.
+inline Point truncated_point(const Vec3f &v) { return Point(coord_t(v.x()), coord_t(v.y())); }
 
 bool        is_identity_transform(const Transform3d &transform);
 Transform3f slicing_transform_float(const Transform3d &transform);
