@@ -1,10 +1,12 @@
 #include "mesh/MeshCut.hpp"
 #include "mesh/MeshConnectivity.hpp"
+#include "mesh/TriangleMesh.hpp"
 
 #include "MeshShapes.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numbers>
 
 using namespace Zintra;
@@ -94,4 +96,21 @@ TEST(CutMesh, WithoutCapsAndOneSide)
     cut_mesh(its_make_cube(10, 10, 10), 20.f, &empty_upper, nullptr, true);
     EXPECT_TRUE(empty_upper.indices.empty());
     EXPECT_TRUE(empty_upper.vertices.empty());
+}
+
+TEST(CutMesh, SharedSampleFile)
+{
+    const std::string path = std::string(ZINTRA_TESTDATA_DIR) + "/stl-cases/stl_binary/rear_case.stl";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "shared STL test file not found: " << path;
+    TriangleMesh mesh;
+    ASSERT_TRUE(mesh.read_stl_file(path));
+    const BoundingBoxf3 box = mesh.bounding_box();
+    const float z = float((box.min.z() + box.max.z()) / 2.);
+    indexed_triangle_set upper, lower;
+    cut_mesh(mesh.its, z, &upper, &lower, true);
+    const double total = its_volume(mesh.its);
+    EXPECT_NEAR(its_volume(upper) + its_volume(lower), total, 1e-3 * std::abs(total));
+    EXPECT_GT(its_volume(upper), 0.f);
+    EXPECT_GT(its_volume(lower), 0.f);
 }
