@@ -1,8 +1,15 @@
-// Closed test meshes for the slicing, slab and cut tests.
+// Closed test meshes for the slicing, slab and cut tests, and the shared
+// sample STL files.
 #pragma once
 
 #include "mesh/IndexedTriangleSet.hpp"
 #include "mesh/MeshPrimitives.hpp"
+#include "mesh/TriangleMesh.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 namespace Zintra::test {
 
@@ -39,6 +46,16 @@ inline indexed_triangle_set translated_cube(float x, float y, float z, float dx,
     for (Vec3f &v : its.vertices)
         v += Vec3f(dx, dy, dz);
     return its;
+}
+
+// Reads a shared sample STL with repair; false when the shared test data are absent.
+inline bool read_sample_stl(const std::string &name, TriangleMesh &mesh)
+{
+    const std::string path = std::string(ZINTRA_TESTDATA_DIR) + "/stl-cases/stl_binary/" + name;
+    if (!std::filesystem::exists(path))
+        return false;
+    EXPECT_TRUE(mesh.read_stl_file(path)) << path;
+    return true;
 }
 
 } // namespace Zintra::test

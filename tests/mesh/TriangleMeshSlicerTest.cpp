@@ -234,11 +234,10 @@ TEST(SliceMesh, CancelPropagates)
 
 TEST(SliceMesh, SharedSampleFile)
 {
-    const std::string path = std::string(ZINTRA_TESTDATA_DIR) + "/stl-cases/stl_binary/rear_case.stl";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "shared STL test file not found: " << path;
     TriangleMesh mesh;
-    ASSERT_TRUE(mesh.read_stl_file(path));
+    if (!read_sample_stl("rear_case.stl", mesh))
+        GTEST_SKIP() << "shared STL test file rear_case.stl not found";
+    ASSERT_FALSE(mesh.its.empty());
     const BoundingBoxf3 box = mesh.bounding_box();
     std::vector<float> heights;
     for (int i = 1; i < 20; ++i)
