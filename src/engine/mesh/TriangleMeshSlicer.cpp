@@ -19,6 +19,9 @@ namespace {
 
 constexpr size_t CANCEL_MASK = 0xFFFF;
 constexpr size_t MUTEX_COUNT = 64;
+// Facets per task at least: each task takes one lock per height it hit, and a
+// run of facets usually spans many heights.
+constexpr size_t FACET_GRAIN = 4096;
 
 // Facets with a corner that cannot be converted to integer units are skipped.
 bool convertible(const FacetCorners &corners)
@@ -305,7 +308,7 @@ std::vector<FacetSliceLines> make_slice_lines(const std::vector<Vec3f> &vertices
     std::vector<FacetSliceLines> lines(heights.size());
     reserve_slice_lines(vertices, mapping, mesh, heights, lines);
     std::array<std::mutex, MUTEX_COUNT> mutexes;
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, mesh.indices.size()), [&](const tbb::blocked_range<size_t> &range) {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, mesh.indices.size(), FACET_GRAIN), [&](const tbb::blocked_range<size_t> &range) {
         // Lines of a chunk are gathered first and handed over one lock per
         // height, so that threads do not fight over the mutexes per line.
         std::vector<std::pair<size_t, FacetSliceLine>> found;
