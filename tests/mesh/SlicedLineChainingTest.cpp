@@ -107,3 +107,17 @@ TEST(SlicedLineChaining, NestingHolesIntoSmallestContour)
     FacetSliceLines holes_only = segments(square(10, 20, false), 0, true);
     EXPECT_TRUE(loops_to_expolygons_by_nesting(holes_only).empty());
 }
+
+TEST(SlicedLineChaining, EndWithoutReferenceMatchesNothing)
+{
+    // The first piece ends on no mesh feature; it must not be taken for
+    // mesh vertex 0, where the second (distant) piece starts.
+    FacetSliceLines lines = segments({mm(0, 0), mm(10, 0)}, 100, false);
+    lines[0].b_edge = -1;
+    FacetSliceLines second = segments({mm(50, 50), mm(60, 50), mm(60, 60)}, 7, false);
+    second[0].a_edge = -1;
+    second[0].a_vertex = 0;
+    second[1].b_edge = 100;
+    lines = concat(lines, second);
+    EXPECT_TRUE(lines_to_loops(lines).empty());
+}

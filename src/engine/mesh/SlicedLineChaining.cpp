@@ -197,6 +197,7 @@ void join_chains_at_shared_features(OpenChains &chains, Polygons &loops, bool re
             continue;
         c->used = true;
         for (;;) {
+            // An end without a reference has key 0 like mesh vertex 0: it matches nothing.
             const ChainEnd *found = nullptr;
             if (c->end.valid()) {
                 const int64_t key = c->end.key();
