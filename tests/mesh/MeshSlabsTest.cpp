@@ -103,3 +103,13 @@ TEST(TriangleMesh, HorizontalProjection)
     ASSERT_EQ(stepped.size(), 1u);
     EXPECT_NEAR(stepped[0].area() / 1e12, 400., 1e-6);
 }
+
+TEST(MeshSlabs, LargeCoordinatesKeepTheirFacing)
+{
+    // 4 m sides: the projected cross products exceed 64 bits in integer units.
+    const Slabs s = slabs(its_make_cube(4000, 4000, 10), {-1.f, 5.f});
+    EXPECT_TRUE(s.top[0].empty());
+    EXPECT_NEAR(area_mm2(s.top[1]), 16e6, 1.);
+    EXPECT_TRUE(s.bottom[0].empty());
+    EXPECT_NEAR(area_mm2(s.bottom[1]), 16e6, 1.);
+}
