@@ -4,6 +4,7 @@
 #include "mesh/StlToIndexed.hpp"
 #include "mesh/StlWriter.hpp"
 #include "mesh/TriangleMesh.hpp"
+#include "mesh/TriangleMeshSlicer.hpp"
 
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <thread>
 
 using namespace Zintra;
 
@@ -77,5 +79,23 @@ void BM_TriangleMeshReadStl(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_TriangleMeshReadStl)->Unit(benchmark::kMillisecond);
+
+// slice_mesh_ex of the million-facet torus at 1,000 heights through its whole
+// height, on the given number of threads (0 = all cores).
+void BM_SliceMeshEx(benchmark::State &state)
+{
+    static const indexed_triangle_set its = torus(1000, 500);
+    std::vector<float> heights;
+    for (int i = 0; i < 1000; ++i)
+        heights.push_back(-15.f + 30.f * (float(i) + 0.5f) / 1000.f);
+    const size_t threads = state.range(0) > 0 ? size_t(state.range(0)) : std::thread::hardware_concurrency();
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    for (auto _ : state) {
+        std::vector<ExPolygons> layers = slice_mesh_ex(its, heights, MeshSliceSettingsEx{});
+        benchmark::DoNotOptimize(layers.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_SliceMeshEx)->Arg(1)->Arg(16)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
 
 #include <algorithm>
 
@@ -195,7 +196,9 @@ std::vector<Vec3i> edge_ids_from_records(const indexed_triangle_set &its, const 
                 records.push_back({b, a, int(i), -(k + 1)});
         }
     }
-    std::sort(records.begin(), records.end(), [](const EdgeRecord &l, const EdgeRecord &r) {
+    // A total order (face and position are unique), so the parallel sort gives
+    // the same ids as a serial one.
+    tbb::parallel_sort(records.begin(), records.end(), [](const EdgeRecord &l, const EdgeRecord &r) {
         if (l.lower != r.lower) return l.lower < r.lower;
         if (l.higher != r.higher) return l.higher < r.higher;
         if (l.face != r.face) return l.face < r.face;

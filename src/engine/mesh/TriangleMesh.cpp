@@ -1,7 +1,9 @@
 #include "mesh/TriangleMesh.hpp"
 
+#include "clipping/ClipperUtils.hpp"
 #include "mesh/MeshConnectivity.hpp"
 #include "mesh/MeshConvexHull.hpp"
+#include "mesh/MeshSlabs.hpp"
 #include "mesh/ObjWriter.hpp"
 #include "mesh/StlOrientation.hpp"
 #include "mesh/StlRepair.hpp"
@@ -218,6 +220,11 @@ void TriangleMesh::merge(const TriangleMesh &other)
 }
 
 TriangleMesh TriangleMesh::convex_hull_3d() const { return TriangleMesh(its_convex_hull(its.vertices)); }
+
+ExPolygons TriangleMesh::horizontal_projection() const
+{
+    return union_to_expolygons(project_mesh_footprint(its, Transform3d::Identity(), [] {}), ClipperLib::winding_non_zero);
+}
 
 std::vector<TriangleMesh> TriangleMesh::split() const
 {

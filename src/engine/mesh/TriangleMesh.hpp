@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/BoundingBox.hpp"
+#include "geometry/ExPolygon.hpp"
 #include "mesh/IndexedTriangleSet.hpp"
 #include "mesh/StlMesh.hpp"
 #include "mesh/StlReader.hpp"
@@ -80,6 +81,8 @@ public:
     void merge(const TriangleMesh &other);
 
     TriangleMesh convex_hull_3d() const;
+    // The footprint of the whole mesh seen from above.
+    ExPolygons horizontal_projection() const;
     // One mesh per connected part, each turned outward.
     std::vector<TriangleMesh> split() const;
 
