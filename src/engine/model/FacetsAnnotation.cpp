@@ -1,0 +1,21 @@
+#include "model/FacetsAnnotation.hpp"
+
+namespace Zintra {
+
+FacetsAnnotation &FacetsAnnotation::operator=(const FacetsAnnotation &rhs)
+{
+    if (this != &rhs && timestamp() != rhs.timestamp()) {
+        m_data = rhs.m_data;
+        copy_timestamp(rhs);
+    }
+    return *this;
+}
+
+void FacetsAnnotation::reset()
+{
+    m_data.facet_entries.clear();
+    m_data.bits.clear();
+    touch();
+}
+
+} // namespace Zintra
