@@ -501,7 +501,8 @@ public:
     TriangleMesh  mesh() const;
     bool          center_instances_around_point(const Vec2d &point);
 
-    // Backup folder.
+    // Backup folder, created on first demand under the program's temporary
+    // folder; empty, with nothing created, while no temporary folder is set.
     std::string get_backup_path();
     std::string get_backup_path(const std::string &sub_path);
     std::string get_auxiliary_file_temp_path() { return get_backup_path("Auxiliaries"); }

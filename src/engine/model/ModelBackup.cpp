@@ -63,6 +63,11 @@ bool remove_backup_folder(const std::string &path)
 std::string Model::get_backup_path()
 {
     if (backup_path.empty()) {
+        // Without the program's temporary folder the name would hang off the file-system root.
+        if (temporary_path().empty()) {
+            BOOST_LOG_TRIVIAL(error) << "Model::get_backup_path: no temporary folder is set, model " << id() << " gets no backup folder";
+            return {};
+        }
         const std::time_t  now = std::time(nullptr);
         std::tm            local{};
         localtime_r(&now, &local);
@@ -93,7 +98,10 @@ std::string Model::get_backup_path()
 
 std::string Model::get_backup_path(const std::string &sub_path)
 {
-    const std::string path = get_backup_path() + "/" + sub_path;
+    const std::string root = get_backup_path();
+    if (root.empty())
+        return {};
+    const std::string path = root + "/" + sub_path;
     boost::system::error_code ec;
     if (!fs::exists(path, ec)) {
         BOOST_LOG_TRIVIAL(info) << "create missing sub_path " << path;
