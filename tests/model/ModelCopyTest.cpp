@@ -76,6 +76,28 @@ TEST(ObjectIds, AnnotationAssignmentCopiesRecordNotId)
     EXPECT_EQ(b.triangle_as_hex_string(0), "2D");
 }
 
+TEST(ObjectIds, AnnotationSetFromSelectorTouchesOnlyOnChange)
+{
+    const TriangleMesh mesh = cube_mesh(1, 1, 1);
+    TriangleSelector   selector(mesh);
+    FacetsAnnotation   paint;
+    EXPECT_FALSE(paint.set(selector));
+    EXPECT_EQ(paint.timestamp(), 1u);
+    TriangleSelector::SerializedData enforced;
+    enforced.set_triangle_from_hex_string(3, "4");
+    ASSERT_TRUE(selector.deserialize(enforced, false, FacetState::Blocker));
+    EXPECT_TRUE(paint.set(selector));
+    const uint64_t stamp = paint.timestamp();
+    EXPECT_GE(stamp, 2u);
+    EXPECT_TRUE(paint.has_facets(FacetState::Enforcer));
+    EXPECT_FALSE(paint.has_facets(FacetState::Blocker));
+    EXPECT_FALSE(paint.set(selector));
+    EXPECT_EQ(paint.timestamp(), stamp);
+    paint.reset();
+    EXPECT_TRUE(paint.empty());
+    EXPECT_GT(paint.timestamp(), stamp);
+}
+
 TEST(VolumeTypeText, UnknownTextsAndValuesAreNormalParts)
 {
     EXPECT_EQ(type_to_string(ModelVolumeType::INVALID), "normal_part");

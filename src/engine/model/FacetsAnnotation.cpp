@@ -11,6 +11,16 @@ FacetsAnnotation &FacetsAnnotation::operator=(const FacetsAnnotation &rhs)
     return *this;
 }
 
+bool FacetsAnnotation::set(const TriangleSelector &selector)
+{
+    TriangleSelector::SerializedData data = selector.serialize();
+    if (data == m_data)
+        return false;
+    m_data = std::move(data);
+    touch();
+    return true;
+}
+
 void FacetsAnnotation::reset()
 {
     m_data.facet_entries.clear();

@@ -28,7 +28,10 @@ public:
     }
     void set_new_unique_id() { assign_fresh_id(); }
 
+    // Stores the selector's state; true when it differed from the stored one.
+    bool set(const TriangleSelector &selector);
     bool equals(const FacetsAnnotation &other) const { return m_data == other.m_data; }
+    bool has_facets(FacetState state) const { return TriangleSelector::has_state_in(m_data, state); }
     void reset();
     void reserve(int triangles) { m_data.facet_entries.reserve(triangles); }
     bool empty() const { return m_data.facet_entries.empty(); }
