@@ -80,6 +80,22 @@ TEST(ObjectTransform, ScaleToFitUsesSmallestRatio)
     EXPECT_NEAR(object->bounding_box().size().z(), 20., 1e-6);
 }
 
+TEST(ObjectTransform, ScaleToFitSkipsFlatAxesAndEmptyObjects)
+{
+    Model        model;
+    ModelObject *flat = model.add_object("flat", "", TriangleMesh({Vec3f(0, 0, 0), Vec3f(10, 0, 0), Vec3f(0, 5, 0)}, {Vec3i(0, 1, 2)}));
+    flat->add_instance();
+    flat->scale_to_fit(Vec3d(20., 20., 20.));
+    EXPECT_TRUE(flat->volumes[0]->get_transformation().scaling_factors().isApprox(Vec3d(2., 2., 2.)));
+
+    // Only a modifier: no model part gives the object an extent.
+    ModelObject *empty = model.add_object();
+    empty->add_volume(cube_mesh(1, 1, 1), ModelVolumeType::MODIFIER_PART);
+    empty->add_instance();
+    empty->scale_to_fit(Vec3d(20., 20., 20.));
+    EXPECT_TRUE(empty->volumes[0]->get_transformation().scaling_factors().isApprox(Vec3d(1., 1., 1.)));
+}
+
 TEST(ObjectTransform, ScaleMeshesScalesOffsets)
 {
     Model        model;

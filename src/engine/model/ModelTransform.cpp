@@ -7,6 +7,7 @@
 #include <Eigen/Geometry>
 
 #include <cmath>
+#include <limits>
 
 namespace Zintra {
 
@@ -190,8 +191,14 @@ void ModelObject::scale_meshes(double factor)
 
 void ModelObject::scale_to_fit(const Vec3d &size)
 {
-    const Vec3d  s = bounding_box().size();
-    const double f = std::min({size.x() / s.x(), size.y() / s.y(), size.z() / s.z()});
+    // Flat axes give no ratio; an object without extent is left as it is.
+    const Vec3d s = bounding_box().size();
+    double      f = std::numeric_limits<double>::infinity();
+    for (int axis = 0; axis < 3; ++axis)
+        if (s(axis) > 0.)
+            f = std::min(f, size(axis) / s(axis));
+    if (!std::isfinite(f))
+        return;
     for (ModelVolume *v : volumes)
         v->scale(Vec3d(f, f, f));
     invalidate_bounding_boxes();
