@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,16 +74,22 @@ struct TextConfiguration
 
 struct EmbossShapeRecord
 {
+    struct Projection
+    {
+        double depth       = 1.;
+        bool   use_surface = false;
+    };
     struct SvgFile
     {
-        std::string                         path;
-        std::string                         path_in_3mf;
-        std::shared_ptr<const std::string>  file_data;
+        std::string                        path;
+        std::string                        path_in_3mf;
+        std::shared_ptr<const std::string> image;
+        std::shared_ptr<const std::string> file_data;
     };
 
-    std::vector<uint32_t> shape_ids;
-    double                depth = 0.;
-    std::vector<SvgFile>  svg_file;
+    std::vector<uint32_t>  shape_ids;
+    Projection             projection;
+    std::optional<SvgFile> svg_file;
 };
 
 } // namespace Zintra
