@@ -98,6 +98,23 @@ TEST(ObjectIds, AnnotationSetFromSelectorTouchesOnlyOnChange)
     EXPECT_GT(paint.timestamp(), stamp);
 }
 
+TEST(ObjectIds, ConfigChangesTouchAndBadTextsDoNot)
+{
+    ModelConfig               config;
+    ConfigSubstitutionContext context(SubstitutionRule::Reject);
+    config.set_deserialize("layer_height", "0.25", context);
+    const uint64_t stamp = config.timestamp();
+    EXPECT_GE(stamp, 2u);
+    EXPECT_DOUBLE_EQ(config.option("layer_height")->getFloat(), 0.25);
+    EXPECT_ANY_THROW(config.set_deserialize("layer_height", "thick", context));
+    EXPECT_EQ(config.timestamp(), stamp);
+
+    ModelConfig other;
+    other.apply(config.get());
+    EXPECT_TRUE(other.has("layer_height"));
+    EXPECT_GT(other.timestamp(), stamp);
+}
+
 TEST(VolumeTypeText, UnknownTextsAndValuesAreNormalParts)
 {
     EXPECT_EQ(type_to_string(ModelVolumeType::INVALID), "normal_part");
