@@ -1,5 +1,7 @@
 #include "model/SlicingParams.hpp"
 
+#include "SlicingTestUtils.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,21 +40,6 @@ struct SlicingConfigs
         return ObjectSlicingParams::from_config(print, object, height, extruders, Vec3d(1., 1., 1.));
     }
 };
-
-// 0.2 mm layers with a fixed 0.2 mm first layer on a 10 mm object, limits 0.07 to 0.3.
-ObjectSlicingParams plain_params(double height = 10.)
-{
-    ObjectSlicingParams p;
-    p.is_valid                  = true;
-    p.layer_height              = 0.2;
-    p.min_layer_height          = 0.07;
-    p.max_layer_height          = 0.3;
-    p.print_first_layer_height  = 0.2;
-    p.object_first_layer_height = 0.2;
-    p.object_top                = height;
-    p.object_top_uncompensated  = height;
-    return p;
-}
 
 void expect_contiguous(const std::vector<double> &layers)
 {
@@ -261,7 +248,7 @@ TEST(ObjectSlicingParams, SameLayeringComparesLayeringFieldsOnly)
 
 TEST(GenerateObjectLayers, UniformProfileWithoutRaft)
 {
-    const ObjectSlicingParams p      = plain_params();
+    const ObjectSlicingParams p      = test::plain_slicing_params();
     const std::vector<double> layers = generate_object_layers(p, {0., 0.2, 10., 0.2}, false);
     ASSERT_GE(layers.size(), 4u);
     EXPECT_DOUBLE_EQ(layers[0], 0.);
@@ -277,7 +264,7 @@ TEST(GenerateObjectLayers, UniformProfileWithoutRaft)
 
 TEST(GenerateObjectLayers, FollowsTheProfileAndSkipsTheFixedStepWithRaft)
 {
-    ObjectSlicingParams p = plain_params();
+    ObjectSlicingParams p = test::plain_slicing_params();
     // 0.1 mm up to 3 mm, then ramping to 0.3 mm at 5 mm.
     const std::vector<double> profile{0., 0.1, 3., 0.1, 5., 0.3};
     std::vector<double>       layers = generate_object_layers(p, profile, false);
@@ -294,7 +281,7 @@ TEST(GenerateObjectLayers, FollowsTheProfileAndSkipsTheFixedStepWithRaft)
 
 TEST(GenerateObjectLayers, ProfileIsScaledByShrinkageCompensation)
 {
-    ObjectSlicingParams p = plain_params();
+    ObjectSlicingParams p = test::plain_slicing_params();
     p.z_shrink_factor     = 2.;
     p.object_top          = 20.;
     // Thick layers above z 5 of the model, which is z 10 of the compensated object.
@@ -305,7 +292,7 @@ TEST(GenerateObjectLayers, ProfileIsScaledByShrinkageCompensation)
 
 TEST(GenerateObjectLayers, DegenerateHeightsTerminate)
 {
-    ObjectSlicingParams p = plain_params();
+    ObjectSlicingParams p = test::plain_slicing_params();
     // Zero and negative profile heights fall back to the minimum layer height.
     for (double h : {0., -0.2, std::nan("")}) {
         const std::vector<double> layers = generate_object_layers(p, {0., h, 10., h}, false);
@@ -322,7 +309,7 @@ TEST(GenerateObjectLayers, DegenerateHeightsTerminate)
 
 TEST(GenerateObjectLayers, PreciseZAlignsTheTopLayers)
 {
-    const ObjectSlicingParams p = plain_params(10.05);
+    const ObjectSlicingParams p = test::plain_slicing_params(10.05);
     const std::vector<double> plain   = generate_object_layers(p, {0., 0.2, 10.05, 0.2}, false);
     const std::vector<double> precise = generate_object_layers(p, {0., 0.2, 10.05, 0.2}, true);
     ASSERT_EQ(plain.size(), precise.size());
@@ -335,7 +322,7 @@ TEST(GenerateObjectLayers, PreciseZAlignsTheTopLayers)
 
 TEST(AlignTopLayers, SpreadsTheGapOverTheLastFiveLayers)
 {
-    const ObjectSlicingParams p = plain_params(1.3);
+    const ObjectSlicingParams p = test::plain_slicing_params(1.3);
     std::vector<double>       layers;
     for (int i = 0; i < 6; ++i) {
         layers.push_back(0.2 * i);
@@ -352,7 +339,7 @@ TEST(AlignTopLayers, RefusesWhatItCannotClose)
 {
     std::vector<double> five{0., 0.2, 0.2, 0.4, 0.4, 0.6, 0.6, 0.8, 0.8, 1.};
     std::vector<double> copy = five;
-    EXPECT_FALSE(align_top_layers_to_object_height(plain_params(1.1), copy));
+    EXPECT_FALSE(align_top_layers_to_object_height(test::plain_slicing_params(1.1), copy));
     EXPECT_EQ(copy, five);
 
     // All layers already at the maximum height cannot grow.
@@ -362,11 +349,11 @@ TEST(AlignTopLayers, RefusesWhatItCannotClose)
         thick.push_back(0.3 * (i + 1));
     }
     copy = thick;
-    EXPECT_FALSE(align_top_layers_to_object_height(plain_params(2.), copy));
+    EXPECT_FALSE(align_top_layers_to_object_height(test::plain_slicing_params(2.), copy));
     EXPECT_EQ(copy, thick);
     // Layers at the minimum height do not shrink; the others take the whole gap.
     std::vector<double> mixed{0., 0.2, 0.2, 0.27, 0.27, 0.34, 0.34, 0.54, 0.54, 0.74, 0.74, 0.94, 0.94, 1.14};
-    ASSERT_TRUE(align_top_layers_to_object_height(plain_params(1.08), mixed));
+    ASSERT_TRUE(align_top_layers_to_object_height(test::plain_slicing_params(1.08), mixed));
     EXPECT_NEAR(mixed[3] - mixed[2], 0.07, 1e-9);
     EXPECT_NEAR(mixed[5] - mixed[4], 0.07, 1e-9);
     EXPECT_NEAR(mixed.back(), 1.08, 1e-9);
@@ -374,7 +361,7 @@ TEST(AlignTopLayers, RefusesWhatItCannotClose)
 
 TEST(ProfileIsUniform, Cases)
 {
-    const ObjectSlicingParams p = plain_params();
+    const ObjectSlicingParams p = test::plain_slicing_params();
     struct Case
     {
         std::vector<double> profile;
