@@ -175,11 +175,7 @@ void PrintOptionDefTable::add_infill_and_motion_options()
     def->label = "Initial layer";
     def->category = "Quality";
     def->tooltip = "Line width of the initial layer. A percent refers to the nozzle diameter.";
-    def->sidetext = "mm or %";
-    def->ratio_over = "nozzle_diameter";
-    def->max_literal = 10;
-    def->min = 0;
-    def->max = 1000;
+    set_nozzle_relative_width(*def);
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
 
@@ -476,11 +472,7 @@ void PrintOptionDefTable::add_infill_and_motion_options()
     def->label = "Sparse infill";
     def->category = "Quality";
     def->tooltip = "Line width of sparse infill. A percent refers to the nozzle diameter.";
-    def->sidetext = "mm or %";
-    def->ratio_over = "nozzle_diameter";
-    def->max_literal = 10;
-    def->min = 0;
-    def->max = 1000;
+    set_nozzle_relative_width(*def);
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
 

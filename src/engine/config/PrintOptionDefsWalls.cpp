@@ -80,11 +80,7 @@ void PrintOptionDefTable::add_wall_and_filament_options()
     def->label = "Outer wall";
     def->category = "Quality";
     def->tooltip = "Line width of the outer wall. A percent refers to the nozzle diameter.";
-    def->sidetext = "mm or %";
-    def->ratio_over = "nozzle_diameter";
-    def->max_literal = 10;
-    def->min = 0;
-    def->max = 1000;
+    set_nozzle_relative_width(*def);
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
 
@@ -286,11 +282,7 @@ void PrintOptionDefTable::add_wall_and_filament_options()
     def->label = "Default";
     def->category = "Quality";
     def->tooltip = "Default line width, used where another line width is 0.";
-    def->sidetext = "mm or %";
-    def->ratio_over = "nozzle_diameter";
-    def->max_literal = 10;
-    def->min = 0;
-    def->max = 1000;
+    set_nozzle_relative_width(*def);
     def->mode = comAdvanced;
     def->set_default_value(std::make_unique<ConfigOptionFloatOrPercent>(0., false));
 
