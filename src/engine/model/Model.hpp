@@ -38,6 +38,9 @@ enum class ModelVolumeType : int {
     SUPPORT_ENFORCER = 4,
 };
 
+// A requested unit change; other values scale by 1.
+enum class UnitConversion : int { TO_INCHES = 0, FROM_INCHES = 1, TO_METERS = 2, FROM_METERS = 3 };
+
 // Unknown texts give NORMAL_PART; values other than 1 to 4 give "normal_part".
 ModelVolumeType    type_from_string(const std::string &text);
 std::string        type_to_string(ModelVolumeType type);
@@ -249,6 +252,12 @@ public:
 
     int repaired_errors_count() const;
 
+    // Painting.
+    void reset_painting();
+    void clamp_painted_extruders(size_t extruders_count);
+    // Splits in place into one volume per shell; the number of volumes now standing for it.
+    size_t split();
+
     // -1 unknown, 0 one part, 1 several.
     int splittable = -1;
 
@@ -412,12 +421,25 @@ public:
 
     int get_backup_id() const;
 
+    // Painting, splitting, merging and unit conversion.
+    bool is_support_painted() const;
+    bool is_seam_painted() const;
+    bool is_mm_painted() const;
+    // A copy with fresh ids for itself and everything it owns, not added to the model.
+    ModelObject    *new_copy() const;
+    void            split(ModelObjectPtrs *new_objects);
+    // Empty when the object has one volume or an index is not a volume index.
+    ModelObjectPtrs merge_selected_volumes(const std::vector<int> &volume_indices);
+    void            convert_units(ModelObjectPtrs &new_objects, UnitConversion conversion, std::vector<int> volume_indices);
+
 private:
     friend class Model;
     // For copying: every id 0 and no owner, filled by assign_copy or assign_move.
     explicit ModelObject(int) : ObjectBase(0), config(0), layer_height_profile(0), m_model(nullptr) {}
     void delete_all_volumes();
     void delete_all_instances();
+    // A renumbered copy out of the model, without volumes, SLA points and input file.
+    ModelObject *detached_empty_copy() const;
     void shift_world_boxes(const Vec3d &displacement);
     template<class MeshOf> BoundingBoxf3 parts_box(const ModelInstance &instance, bool dont_translate, MeshOf mesh_of) const;
 
@@ -509,6 +531,18 @@ public:
     void        set_backup_path(const std::string &path);
     void        remove_backup_path_if_exist();
     void        load_from(Model &other);
+
+    // Painting, unit checks and multipart assembly.
+    bool   is_support_painted() const;
+    bool   is_seam_painted() const;
+    bool   is_mm_painted() const;
+    bool   seems_in_inches() const;
+    bool   seems_in_meters() const;
+    bool   seems_multipart() const;
+    void   merge_into_one_object(int extruders_count);
+    size_t remove_zero_volume_objects();
+    static bool apply_face_colors(const std::vector<unsigned char> &face_filament_ids, unsigned char first_extruder_id, Model &model);
+    static bool apply_vertex_colors(const std::vector<unsigned char> &vertex_filament_ids, unsigned char first_extruder_id, Model &model);
 
 private:
     // The free project texts: reference ids, tool name and version, metadata.

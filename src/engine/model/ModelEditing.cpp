@@ -3,11 +3,20 @@
 // handing the scene to the undo stack.
 #include "model/Model.hpp"
 
+#include "config/Exception.hpp"
+
 #include <algorithm>
 
 namespace Zintra {
 
 namespace {
+
+// Indices come from callers such as the undo stack and project readers.
+void check_index(size_t idx, size_t size, const char *what)
+{
+    if (idx >= size)
+        throw OutOfRange(std::string(what) + ": index " + std::to_string(idx) + " out of range (" + std::to_string(size) + ")");
+}
 
 // An object's "extruder" override is missing or 0: it prints with extruder 1.
 void ensure_extruder(ModelObject &object)
@@ -78,6 +87,7 @@ bool Model::add_default_instances()
 
 void Model::delete_object(size_t idx)
 {
+    check_index(idx, objects.size(), "Model::delete_object");
     delete objects[idx];
     objects.erase(objects.begin() + idx);
 }
@@ -282,6 +292,7 @@ ModelInstance *ModelObject::add_instance(const Vec3d &offset, const Vec3d &scali
 
 void ModelObject::delete_instance(size_t idx)
 {
+    check_index(idx, instances.size(), "ModelObject::delete_instance");
     delete instances[idx];
     instances.erase(instances.begin() + idx);
     invalidate_bounding_boxes();
@@ -344,6 +355,7 @@ ModelVolume *ModelObject::add_volume_sharing_mesh(const ModelVolume &other, Mode
 
 void ModelObject::delete_volume(size_t idx)
 {
+    check_index(idx, volumes.size(), "ModelObject::delete_volume");
     delete volumes[idx];
     volumes.erase(volumes.begin() + idx);
     if (volumes.size() == 1) {
