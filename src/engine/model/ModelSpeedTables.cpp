@@ -93,25 +93,21 @@ double Model::max_print_speed(const ModelObject &object)
     double inner = table.inner_wall_speed, outer = table.outer_wall_speed, sparse = table.sparse_infill_speed,
            solid = table.internal_solid_infill_speed, top = table.top_surface_speed, support = table.support_speed,
            small = table.small_perimeter_speed;
+    const std::pair<const char *, double *> overrides[] = {
+        { "sparse_infill_speed", &sparse }, { "internal_solid_infill_speed", &solid }, { "top_surface_speed", &top },
+        { "support_speed", &support },      { "outer_wall_speed", &outer },           { "small_perimeter_speed", &small },
+    };
     for (const std::string &key : keys) {
-        const double value = object.config.option(key)->getFloat();
         if (key == "inner_wall_speed") {
-            inner = value;
+            inner = object.config.option(key)->getFloat();
             // Keeps the table's outer to inner ratio; without an inner table speed the ratio is undefined.
             if (table.inner_wall_speed != 0.)
-                outer = table.outer_wall_speed / table.inner_wall_speed * value;
-        } else if (key == "sparse_infill_speed")
-            sparse = value;
-        else if (key == "internal_solid_infill_speed")
-            solid = value;
-        else if (key == "top_surface_speed")
-            top = value;
-        else if (key == "support_speed")
-            support = value;
-        else if (key == "outer_wall_speed")
-            outer = value;
-        else if (key == "small_perimeter_speed")
-            small = value;
+                outer = table.outer_wall_speed / table.inner_wall_speed * inner;
+            continue;
+        }
+        for (const auto &[name, speed] : overrides)
+            if (key == name)
+                *speed = object.config.option(key)->getFloat();
     }
     const double fastest = std::max({ -1., inner, outer, sparse, solid, top, support, small });
     return fastest <= 0. ? 250. : fastest;
