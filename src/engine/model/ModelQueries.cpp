@@ -154,6 +154,9 @@ std::string Model::propose_export_path() const
 std::string Model::propose_export_path(const std::string &new_extension) const
 {
     boost::filesystem::path path(propose_export_path());
+    // Without a name there is nothing to put the extension on.
+    if (path.empty())
+        return {};
     path.replace_extension(new_extension);
     return path.string();
 }
