@@ -7,6 +7,7 @@
 
 namespace Zintra {
 
+// Item types: 0 colour change, 1 pause, 2 tool change, 3 template, 4 custom, 5 unknown.
 struct CustomGcodeItem
 {
     double      print_z  = 0.;
@@ -23,6 +24,10 @@ struct CustomGcodeInfo
     // 0 undefined, 1 "SingleExtruder", 2 "MultiAsSingle", 3 "MultiExtruder".
     int                          mode = 0;
     std::vector<CustomGcodeItem> gcodes;
+
+    // An unset mode becomes 2 with any tool change, else 3 when a colour
+    // change names extruder 2 or higher, else 1.
+    void settle_mode();
 
     bool operator==(const CustomGcodeInfo &) const = default;
 };

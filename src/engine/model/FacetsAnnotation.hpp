@@ -9,6 +9,8 @@
 
 namespace Zintra {
 
+class ModelVolume;
+
 class FacetsAnnotation final : public ObjectWithTimestamp
 {
 public:
@@ -39,6 +41,13 @@ public:
     std::string triangle_as_hex_string(int triangle) const { return m_data.triangle_as_hex_string(triangle); }
     // Appends the triangle's entry; the caller goes in ascending triangle order.
     void set_triangle_from_hex_string(int triangle, const std::string &text) { m_data.set_triangle_from_hex_string(triangle, text); }
+
+    // The painted regions read back on the volume's mesh.
+    indexed_triangle_set facets_of_state(const ModelVolume &volume, FacetState state) const;
+    void                 facets_per_state(const ModelVolume &volume, std::vector<indexed_triangle_set> &out) const;
+    indexed_triangle_set facets_of_state_conforming(const ModelVolume &volume, FacetState state) const;
+    // Leaves of states above highest become unpainted.
+    void limit_states(const ModelVolume &volume, FacetState highest);
 
 private:
     TriangleSelector::SerializedData m_data;

@@ -11,7 +11,9 @@
 #include "model/CustomGcodeInfo.hpp"
 #include "model/FacetsAnnotation.hpp"
 #include "model/ModelConfig.hpp"
+#include "model/ModelLoadingTypes.hpp"
 #include "model/ModelNeighbourRecords.hpp"
+#include "model/ModelSpeedTables.hpp"
 #include "model/ObjectBase.hpp"
 
 #include <map>
@@ -28,6 +30,9 @@ class ModelObject;
 class ModelVolume;
 class ModelInstance;
 class ModelMaterial;
+class BuildVolume;
+class PrintConfig;
+namespace arrangement { struct ArrangePolygon; }
 
 enum class ModelVolumeType : int {
     INVALID          = -1,
@@ -258,6 +263,13 @@ public:
     // Splits in place into one volume per shell; the number of volumes now standing for it.
     size_t split();
 
+    // Extruders and paint.
+    int                   extruder_id() const;
+    std::vector<int>      get_extruders();
+    std::vector<uint64_t> painted_extruder_indices() const;
+    bool                  is_only_model_part() const;
+    bool                  is_splittable();
+
     // -1 unknown, 0 one part, 1 several.
     int splittable = -1;
 
@@ -318,6 +330,9 @@ public:
     Vec3d         transform_vector(const Vec3d &v, bool dont_translate = false) const;
     void          transform_mesh(TriangleMesh &mesh, bool dont_translate = false) const;
     void          transform_polygon(Polygon &polygon) const;
+
+    void   get_arrange_polygon(arrangement::ArrangePolygon &item, const DynamicPrintConfig &config);
+    double auto_brim_width(double adhesion) const;
 
 private:
     ModelObject *m_object = nullptr;
@@ -432,6 +447,22 @@ public:
     ModelObjectPtrs merge_selected_volumes(const std::vector<int> &volume_indices);
     void            convert_units(ModelObjectPtrs &new_objects, UnitConversion conversion, std::vector<int> volume_indices);
 
+    // Queries.
+    unsigned      update_instances_print_volume_state(const BuildVolume &build_volume);
+    bool          has_model_part() const;
+    size_t        model_part_count() const;
+    size_t        materials_count() const;
+    bool          has_connectors() const;
+    void          invalidate_cut();
+    size_t        facet_count() const;
+    // A negative index sums over the whole object; an index past the volumes gives 0.
+    int           repaired_errors_count(int volume_idx) const;
+    std::string   export_file_name() const;
+    BoundingBoxf3 all_volumes_bounding_box() const;
+    // An index past the instances gives 0.
+    double        instance_top_z(size_t instance_idx) const;
+    double        instance_bottom_z(size_t instance_idx) const;
+
 private:
     friend class Model;
     // For copying: every id 0 and no owner, filled by assign_copy or assign_move.
@@ -544,6 +575,39 @@ public:
     static bool apply_face_colors(const std::vector<unsigned char> &face_filament_ids, unsigned char first_extruder_id, Model &model);
     static bool apply_vertex_colors(const std::vector<unsigned char> &vertex_filament_ids, unsigned char first_extruder_id, Model &model);
 
+    // Loading; every failure throws RuntimeError with a translated message.
+    static Model read_from_file(const std::string &input_file, DynamicPrintConfig *config = nullptr,
+                                ConfigSubstitutionContext *substitutions = nullptr, int load_strategy = 0,
+                                PlateDataPtrs *plate_data = nullptr, ProjectPresets *project_presets = nullptr,
+                                bool *from_family = nullptr, Semver *file_version = nullptr,
+                                const ImportProgressFn &project_progress = {}, const stl_progress_callback &stl_progress = {},
+                                const StepProgressFn &step_progress = {}, const StepFileNameCheckFn &step_name_check = {},
+                                ProjectInfoRecord *project_info = nullptr, int plate_id = 0,
+                                const ObjColorFn &obj_color = {});
+    static Model read_from_archive(const std::string &input_file, DynamicPrintConfig &config,
+                                   ConfigSubstitutionContext &substitutions, int &file_type, int load_strategy,
+                                   PlateDataPtrs *plate_data, ProjectPresets *project_presets, Semver *file_version,
+                                   const ImportProgressFn &project_progress, ProjectInfoRecord *project_info);
+
+    // Queries.
+    unsigned    update_print_volume_state(const BuildVolume &build_volume);
+    void        update_links();
+    std::string propose_export_path() const;
+    // An empty extension only removes the old one.
+    std::string propose_export_path(const std::string &new_extension) const;
+    void        set_object_backup_id(const ModelObject &object, int backup_id);
+
+    // Process-wide digests of the current settings; no lock, one thread at a time.
+    static std::map<uint64_t, ExtruderFilamentInfo> extruder_params;
+    static PrintSpeedTable                          print_speed_table;
+    static void   set_extruder_params(const DynamicPrintConfig &config, int extruder_count);
+    static void   set_print_speed_table(const DynamicPrintConfig &config, const PrintConfig &print_config);
+    static double max_print_speed(const ModelObject &object);
+    static double thermal_length(const ModelVolume &volume);
+    static double thermal_length(ModelVolumePtrs volumes);
+    static double bed_temperature_of_volumes(ModelVolumePtrs volumes);
+    static double adhesion_coefficient(const ModelVolumePtrs &volumes);
+
 private:
     // The free project texts: reference ids, tool name and version, metadata.
     void copy_project_texts(const Model &other);
@@ -554,5 +618,13 @@ private:
 bool object_lists_equal(const Model &a, const Model &b);
 // a has fewer objects than b, and each of them has the id of b's object at its position.
 bool object_list_extended(const Model &a, const Model &b);
+
+// Whether the volumes of the given types differ in number, order, id or placement.
+bool volume_list_changed(const ModelObject &old_object, const ModelObject &new_object, ModelVolumeType type);
+bool volume_list_changed(const ModelObject &old_object, const ModelObject &new_object,
+                         const std::vector<ModelVolumeType> &types);
+// More than single-part, single-instance objects without settings other than an extruder.
+bool model_uses_advanced_features(const Model &model);
+bool model_has_multipart_object(const Model &model);
 
 } // namespace Zintra

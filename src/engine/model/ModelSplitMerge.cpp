@@ -12,18 +12,6 @@ namespace {
 
 constexpr double outer_facet_grid_spacing = 1.;
 
-// The extruder the volume prints with: its own non-zero "extruder", else the
-// object's, else 1.
-int effective_extruder(const ModelVolume &volume)
-{
-    if (const ConfigOption *own = volume.config.option("extruder"); own != nullptr && own->getInt() != 0)
-        return own->getInt();
-    const ModelObject *object = volume.get_object();
-    if (const ConfigOption *of_object = object != nullptr ? object->config.option("extruder") : nullptr)
-        return of_object->getInt();
-    return 1;
-}
-
 bool has_usable_hull(const ModelVolume &volume)
 {
     const std::shared_ptr<const TriangleMesh> &hull = volume.get_convex_hull();
@@ -78,7 +66,7 @@ size_t ModelVolume::split()
     const size_t   position = size_t(std::find(object.volumes.begin(), object.volumes.end(), this) - object.volumes.begin());
     const std::string base_name = name;
     const Vec3d    offset   = get_offset();
-    const int      extruder = effective_extruder(*this);
+    const int      extruder = extruder_id();
     size_t         n        = 0;
     for (TriangleMesh &part : parts) {
         if (part.its.indices.empty())
