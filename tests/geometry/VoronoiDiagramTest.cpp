@@ -88,15 +88,16 @@ TEST(VoronoiDiagram, RefusesCoordinatesBeyond32BitsAndKeepsItsDiagram)
     VoronoiDiagram vd;
     vd.build(square.begin(), square.end(), true);
     const size_t edges = vd.edges().size();
-    for (const Point far : { Point(int64_t(1) << 31, 0), Point(0, -(int64_t(1) << 31) - 1), Point(int64_t(1) << 32, 0) }) {
+    // The most negative 32-bit value is refused as well: the builder negates coordinates.
+    for (const Point far : { Point(int64_t(1) << 31, 0), Point(0, -(int64_t(1) << 31)), Point(int64_t(1) << 32, 0) }) {
         const Lines bad{ Line({ 0, 0 }, far), Line(far, { 0, 10 }) };
         EXPECT_THROW(vd.build(bad.begin(), bad.end(), true), InvalidArgument);
     }
     EXPECT_EQ(vd.edges().size(), edges);
     EXPECT_EQ(vd.state(), RepairState::not_needed);
 
-    // The 32-bit extremes themselves are accepted.
-    const int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    // The symmetric 32-bit extremes themselves are accepted.
+    const int64_t hi = std::numeric_limits<int32_t>::max(), lo = -hi;
     const Lines edge_of_range{ Line({ lo, lo }, { hi, lo }), Line({ hi, lo }, { hi, hi }) };
     EXPECT_NO_THROW(vd.build(edge_of_range.begin(), edge_of_range.end(), false));
 }

@@ -8,7 +8,9 @@ namespace Zintra::Geometry {
 
 namespace {
 
-bool fits_int32(coord_t v) { return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(); }
+// The builder's predicates negate coordinates, so the most negative 32-bit
+// value is refused too: the accepted range is symmetric.
+bool fits_int32(coord_t v) { return v >= -coord_t(std::numeric_limits<int32_t>::max()) && v <= std::numeric_limits<int32_t>::max(); }
 bool fits_int32(const Point &p) { return fits_int32(p.x) && fits_int32(p.y); }
 
 const char *issue_text(VoronoiDiagram::Issue issue)
