@@ -124,6 +124,9 @@ TEST_F(CrashReportTest, InformationalCodesAndMissingFolderWriteNothing)
 
 TEST_F(CrashReportTest, RealFaultIsReportedAndStillEndsTheProcess)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer takes over the fault signal itself";
+#endif
     const std::string dir    = folder.string();
     const int         status = in_child([&] {
         install_crash_handler();

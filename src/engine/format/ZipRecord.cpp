@@ -172,14 +172,17 @@ bool mz_zip_writer_add_mem(mz_zip_archive *archive, const char *name, const void
 {
     if (!is_writing(archive) || !name || (size > 0 && !data))
         return fail(archive, MZ_ZIP_INVALID_PARAMETER);
-    // libzip reads the data only when the archive is written, so it gets its own copy.
-    void *copy = std::malloc(size > 0 ? size : 1);
-    if (!copy)
-        return fail(archive, MZ_ZIP_ALLOC_FAILED);
-    if (size > 0)
+    // libzip reads the data only when the archive is written, so it gets its own
+    // copy; an empty entry needs no buffer (libzip would not free one).
+    void *copy = nullptr;
+    if (size > 0) {
+        copy = std::malloc(size);
+        if (!copy)
+            return fail(archive, MZ_ZIP_ALLOC_FAILED);
         std::memcpy(copy, data, size);
+    }
     zip_t *zip = archive->m_pState->zip;
-    zip_source_t *source = zip_source_buffer(zip, copy, size, 1);
+    zip_source_t *source = zip_source_buffer(zip, copy, size, copy != nullptr);
     if (!source) {
         std::free(copy);
         return fail(archive, zip_get_error(zip));
