@@ -322,6 +322,11 @@ TEST_F(AppConfigFile, CorruptFileWithoutUsableBackup)
         EXPECT_NE(log.text().find("[error] Both \"" + settings_path() + "\" and \"" + settings_path() + ".bak\" are corrupted."),
                   std::string::npos);
     }
+    // So does a document nested deeper than any settings file: it is refused
+    // before its values are copied, which recurses once per level.
+    m_data.write("TOLVAR-Slicer.conf", R"({"kivo_presets": [{"machine": "m", "x": )" + std::string(100000, '[') +
+                                           std::string(100000, ']') + "}]}");
+    EXPECT_NE(AppConfig().load().find("nested"), std::string::npos);
     // Content without any "}" and an empty file take the same road.
     for (const char *content : {"", "no json here"}) {
         m_data.write("TOLVAR-Slicer.conf", content);

@@ -81,10 +81,23 @@ std::string parse_error_text(const json::parse_error &error)
     return text.erase(begin);
 }
 
+// Far deeper than any settings file nests; copying and writing a JSON value
+// recurse once per level, so deeper documents are refused as corrupt.
+constexpr int max_settings_depth = 256;
+
 std::optional<json> parse_settings_json(const std::string &text, std::string &error)
 {
     try {
-        return json::parse(text);
+        bool too_deep = false;
+        json document = json::parse(text, [&too_deep](int depth, json::parse_event_t, json &) {
+            too_deep = too_deep || depth > max_settings_depth;
+            return !too_deep;
+        });
+        if (too_deep) {
+            error = "the settings document is nested more than " + std::to_string(max_settings_depth) + " levels deep";
+            return std::nullopt;
+        }
+        return document;
     } catch (const json::parse_error &e) {
         error = parse_error_text(e);
         return std::nullopt;

@@ -10,7 +10,6 @@
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
-#include <regex>
 #include <sstream>
 
 namespace Zintra {
@@ -71,6 +70,26 @@ bool parse_trailing_value_line(const std::string &line, std::string &key, std::s
     return true;
 }
 
+// The text with every LF followed by "N", digits and blanks turned into a
+// single LF. A plain scan: the recursive std::regex matcher overflows the stack on a long
+// run of digits or blanks.
+std::string remove_line_numbers(const char *text)
+{
+    std::string out;
+    for (const char *p = text; *p != 0;) {
+        if (p[0] == '\n' && p[1] == 'N') {
+            p += 2;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+            while (*p == ' ')
+                ++p;
+            out += '\n';
+        } else
+            out += *p++;
+    }
+    return out;
+}
+
 } // namespace
 
 ValueSubstitutions ConfigBase::load_from_gcode_file(const std::string &file, SubstitutionRule rule)
@@ -122,9 +141,8 @@ size_t ConfigBase::read_gcode_config_block(ConfigBase &config, const char *text,
 {
     if (text == nullptr)
         return 0;
-    static const std::regex line_number("\nN[0-9]* *");
-    const std::string       s     = std::regex_replace(std::string(text), line_number, "\n");
-    const size_t            start = skip_line_number(s, 0);
+    const std::string s     = remove_line_numbers(text);
+    const size_t      start = skip_line_number(s, 0);
 
     size_t count = 0;
     size_t end   = s.size();
