@@ -1,8 +1,13 @@
 #include "TriangleSelectorTestUtils.hpp"
 
+#include "config/Exception.hpp"
 #include "mesh/MeshPrimitives.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace Zintra;
 using namespace Zintra::test;
@@ -206,4 +211,69 @@ TEST(TriangleSelector, ChildNeighboursPointAcrossSplitEdges)
             across += N[root0.children[c]][k] >= 2 && s.triangles()[N[root0.children[c]][k]].source_facet == 1;
     EXPECT_EQ(across, 2);
     EXPECT_EQ(X[0], N[0]);
+}
+
+TEST(TriangleSelector, SetFacetStatePaintsAndClearsAWholeSplitFacet)
+{
+    const TriangleMesh mesh = square_mesh(8.f);
+    OpenSelector       s(mesh);
+    s.force_split(0, 3, 0, FacetState::Blocker);
+    s.force_split(1, 2, 1, FacetState::Enforcer);
+    s.force_split(s.triangles()[0].children[1], 1, 0, FacetState::Enforcer);
+    const auto before = s.serialize();
+
+    s.set_facet_state(0, FacetState(5));
+    EXPECT_FALSE(s.triangles()[0].is_split());
+    expect_consistent(s);
+
+    // Facet 0 now serializes exactly like a facet painted whole on a fresh selector;
+    // facet 1 keeps its entry.
+    Sel whole(mesh);
+    whole.set_facet_state(0, FacetState(5));
+    const auto after = s.serialize(), expected = whole.serialize();
+    ASSERT_EQ(after.facet_entries.size(), 2u);
+    ASSERT_EQ(expected.facet_entries.size(), 1u);
+    EXPECT_EQ(after.facet_entries[0], expected.facet_entries[0]);
+    const size_t whole_bits = expected.bits.size();
+    EXPECT_TRUE(std::equal(expected.bits.begin(), expected.bits.end(), after.bits.begin()));
+    EXPECT_EQ(after.triangle_as_hex_string(1), before.triangle_as_hex_string(1));
+    EXPECT_EQ(after.bits.size() - whole_bits, before.bits.size() - size_t(before.facet_entries[1].second));
+
+    s.set_facet_state(0, FacetState::None);
+    const auto cleared = s.serialize();
+    ASSERT_EQ(cleared.facet_entries.size(), 1u);
+    EXPECT_EQ(cleared.facet_entries[0].first, 1);
+    EXPECT_EQ(s.count_state(FacetState(5)), 0);
+}
+
+TEST(TriangleSelector, WholeFacetOperationsRefuseBadIndicesAndValues)
+{
+    const TriangleMesh mesh = square_mesh(8.f);
+    OpenSelector       s(mesh);
+    for (const int index : {-1, 2, 1000}) {
+        EXPECT_THROW(s.set_facet_state(index, FacetState::Enforcer), OutOfRange) << index;
+        EXPECT_THROW(s.set_division(index, 1, 0), OutOfRange) << index;
+    }
+    for (const int state : {-1, max_facet_state + 1, 127})
+        EXPECT_THROW(s.set_facet_state(0, FacetState(state)), InvalidArgument) << state;
+    EXPECT_NO_THROW(s.set_facet_state(0, FacetState(max_facet_state)));
+    EXPECT_EQ(int(s.triangles()[0].state), max_facet_state);
+    for (const auto &[sides, special] : {std::pair{-1, 0}, {4, 0}, {1, 3}, {1, -1}})
+        EXPECT_THROW(s.set_division(1, sides, special), InvalidArgument) << sides << " " << special;
+
+    s.set_division(1, 2, 1);
+    EXPECT_EQ(s.triangles()[1].split_sides, 2);
+    EXPECT_EQ(s.triangles()[1].special_side, 1);
+}
+
+TEST(TriangleSelector, EdgeLimitIsSquaredAndIgnoresLimitsThatWouldSplitForever)
+{
+    const TriangleMesh mesh = square_mesh(8.f);
+    Sel                s(mesh);
+    s.set_edge_limit(0.3f);
+    EXPECT_FLOAT_EQ(s.squared_edge_limit(), 0.09f);
+    for (const float bad : {0.f, -2.f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        s.set_edge_limit(bad);
+        EXPECT_FLOAT_EQ(s.squared_edge_limit(), 0.09f) << bad;
+    }
 }

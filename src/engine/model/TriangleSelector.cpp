@@ -2,10 +2,13 @@
 // split trees, and the release, reuse and compaction of triangles.
 #include "model/TriangleSelector.hpp"
 
+#include "config/Exception.hpp"
 #include "mesh/MeshConnectivity.hpp"
 #include "model/TriangleSelectorCursors.hpp"
 
 #include <bit>
+#include <cmath>
+#include <string>
 
 namespace Zintra {
 
@@ -82,6 +85,39 @@ void TriangleSelector::release_triangle(int ti)
     t.children[0] = m_free_triangles_head;
     ++m_invalid_triangles;
     m_free_triangles_head = ti;
+}
+
+void TriangleSelector::set_edge_limit(float limit)
+{
+    if (std::isfinite(limit) && limit > 0.f)
+        m_edge_limit_sqr = limit * limit;
+}
+
+void TriangleSelector::check_triangle_index(int ti) const
+{
+    if (ti < 0 || size_t(ti) >= m_triangles.size())
+        throw OutOfRange("triangle index " + std::to_string(ti) + " out of range (" +
+                         std::to_string(m_triangles.size()) + ")");
+}
+
+void TriangleSelector::set_facet_state(int ti, FacetState state)
+{
+    check_triangle_index(ti);
+    if (int(state) < 0 || int(state) > max_facet_state)
+        throw InvalidArgument("facet state " + std::to_string(int(state)) + " out of range");
+    collapse_triangle(ti);
+    m_triangles[ti].state = state;
+}
+
+void TriangleSelector::set_division(int ti, int split_sides, int special_side)
+{
+    check_triangle_index(ti);
+    // Children are read at indices 0 .. split_sides; more would run off the array.
+    if (split_sides < 0 || split_sides > 3 || special_side < 0 || special_side > 2)
+        throw InvalidArgument("division " + std::to_string(split_sides) + "/" + std::to_string(special_side) +
+                              " out of range");
+    m_triangles[ti].split_sides = int8_t(split_sides);
+    m_triangles[ti].special_side = int8_t(special_side);
 }
 
 void TriangleSelector::collapse_triangle(int ti)

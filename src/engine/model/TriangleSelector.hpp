@@ -101,6 +101,18 @@ public:
     // All facets become unsplit leaves of state 0.
     void reset();
 
+    // The squared edge limit becomes limit². A limit that is not positive and
+    // finite is ignored: it would let splitting go on down to float resolution.
+    void set_edge_limit(float limit);
+    // Collapses the triangle and gives it the state: paints or clears it whole.
+    // Throws OutOfRange for an index outside the triangle list and
+    // InvalidArgument for a state outside 0 .. max_facet_state.
+    void set_facet_state(int triangle, FacetState state);
+    // Stores the split fields of a triangle, nothing else (restoring a split
+    // from stored data). Throws OutOfRange for an index outside the list and
+    // InvalidArgument for split sides outside 0 .. 3 or a special side outside 0 .. 2.
+    void set_division(int triangle, int split_sides, int special_side);
+
     // --- Trees and topology ---
     int  allocate_triangle(int a, int b, int c, int source_facet, FacetState state);
     void collapse_triangle(int triangle);
@@ -187,6 +199,7 @@ private:
     // The triangle of the tree at whose level the edge starting at a is split; null when it is not.
     const Triangle *split_level_of_edge(const Triangle &triangle, int a) const;
     void            release_triangle(int triangle);
+    void            check_triangle_index(int triangle) const;
     bool is_edge_divisible(const Vec3f &a, const Vec3f &b) const;
     void compact_if_needed();
 };
