@@ -203,5 +203,28 @@ TEST(ModelEditing, DeleteChecksIndices)
     EXPECT_EQ(model.objects.size(), 1u);
 }
 
+TEST(ModelSplitMerge, MeshBooleanOfObjects)
+{
+    Model        model;
+    ModelObject *box = add_cube_object(model);
+    box->name = "Box";
+    ModelObject *ball = model.add_object();
+    ball->add_volume(TriangleMesh(its_make_sphere(4., 0.3)));
+    ball->add_instance()->set_offset(Vec3d(10, 10, 10));
+    ModelObject *two = add_cube_object(model);
+    two->add_volume(cube_mesh(1, 1, 1));
+
+    EXPECT_FALSE(two->apply_mesh_boolean(*ball, "A_NOT_B"));
+    EXPECT_EQ(two->volumes.size(), 2u);
+
+    const double whole = box->mesh().volume();
+    ASSERT_TRUE(box->apply_mesh_boolean(*ball, "A_NOT_B"));
+    ASSERT_EQ(box->volumes.size(), 1u);
+    EXPECT_EQ(box->volumes.front()->name, "Box_1");
+    TriangleMesh result = box->volumes.front()->mesh();
+    EXPECT_LT(result.volume(), whole);
+    EXPECT_GT(result.volume(), whole - 4. / 3. * 3.1416 * 64. / 8. - 1.);
+}
+
 } // namespace
 } // namespace Zintra

@@ -209,8 +209,11 @@ void append_log_file_name(Line &name, time_t now, uint32_t counter)
     name.dec(counter).text(".log");
 }
 
-uint32_t code_of_signal(int sig, const siginfo_t *info, const ucontext_t *context)
+} // namespace
+
+uint32_t fault_code_of_signal(int sig, const siginfo_t *info, const void *raw_context)
 {
+    [[maybe_unused]] const auto *context = static_cast<const ucontext_t *>(raw_context);
     switch (sig) {
     case SIGSEGV: {
 #if defined(__x86_64__)
@@ -219,8 +222,6 @@ uint32_t code_of_signal(int sig, const siginfo_t *info, const ucontext_t *contex
         const uint64_t fault = uint64_t(info->si_addr);
         if (fault <= sp + 4096 && sp - fault < 65536)
             return code_stack_overflow;
-#else
-        (void)context;
 #endif
         return code_access_violation;
     }
@@ -241,11 +242,13 @@ uint32_t code_of_signal(int sig, const siginfo_t *info, const ucontext_t *contex
     }
 }
 
+namespace {
+
 void on_fatal_signal(int sig, siginfo_t *info, void *raw_context)
 {
     const auto *context = static_cast<const ucontext_t *>(raw_context);
     CrashRecord record;
-    record.code    = code_of_signal(sig, info, context);
+    record.code    = fault_code_of_signal(sig, info, context);
     record.context = raw_context;
 #if defined(__x86_64__)
     record.address       = uint64_t(context->uc_mcontext.gregs[REG_RIP]);

@@ -12,6 +12,7 @@
 // written with write(2).
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,6 +84,11 @@ private:
     CrashRecord m_record;
     int         m_fd = -1;
 };
+
+// The exception code under which a fault signal is reported (access violation,
+// stack overflow, illegal instruction, the arithmetic kinds, ...). context is
+// the handler's ucontext_t.
+uint32_t fault_code_of_signal(int sig, const siginfo_t *info, const void *context);
 
 // Writes the report of a fault unless its code has the top bit clear or is a
 // managed-runtime exception; returns 0 so that the default handling follows.

@@ -24,6 +24,9 @@ ZINTRA_DECLARE_EXCEPTION(InvalidArgument, LogicError);
 ZINTRA_DECLARE_EXCEPTION(OutOfRange, LogicError);
 ZINTRA_DECLARE_EXCEPTION(IOError, CriticalException);
 ZINTRA_DECLARE_EXCEPTION(FileIOError, IOError);
+// A processor fault (bad memory access, arithmetic trap) caught inside a
+// guarded computation instead of ending the process.
+ZINTRA_DECLARE_EXCEPTION(HardCrash, CriticalException);
 
 // Configuration errors: an invalid value, type or combination of settings.
 ZINTRA_DECLARE_EXCEPTION(ConfigurationError, RuntimeError);

@@ -445,6 +445,10 @@ public:
     void            split(ModelObjectPtrs *new_objects);
     // Empty when the object has one volume or an index is not a volume index.
     ModelObjectPtrs merge_selected_volumes(const std::vector<int> &volume_indices);
+    // Replaces the only volume by this object's mesh combined with other's
+    // ("UNION", "A_NOT_B" or "INTERSECTION"); false, changing nothing, when
+    // the object has not exactly one volume.
+    bool            apply_mesh_boolean(const ModelObject &other, const std::string &operation);
     void            convert_units(ModelObjectPtrs &new_objects, UnitConversion conversion, std::vector<int> volume_indices);
 
     // Queries.

@@ -1,5 +1,6 @@
-// Splitting objects and volumes into their shells and merging selected
-// volumes of an object into one part.
+// Splitting objects and volumes into their shells, merging selected volumes
+// of an object into one part, and combining objects by a Boolean.
+#include "meshboolean/McutBoolean.hpp"
 #include "model/MarkOuterFacets.hpp"
 #include "model/Model.hpp"
 
@@ -214,6 +215,18 @@ ModelObjectPtrs ModelObject::merge_selected_volumes(const std::vector<int> &volu
     }
     copy->invalidate_bounding_boxes();
     return {copy};
+}
+
+bool ModelObject::apply_mesh_boolean(const ModelObject &other, const std::string &operation)
+{
+    if (volumes.size() != 1)
+        return false;
+    std::vector<TriangleMesh> result;
+    mcut_make_boolean(mesh(), other.mesh(), result, operation);
+    clear_volumes();
+    for (size_t i = 0; i < result.size(); ++i)
+        add_volume(std::move(result[i]))->name = name + "_" + std::to_string(i + 1);
+    return true;
 }
 
 } // namespace Zintra
