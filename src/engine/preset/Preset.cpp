@@ -15,6 +15,27 @@
 
 namespace Zintra {
 
+namespace {
+
+// Grows a list with the key's default value rather than the list's own first
+// value; shrinking drops the values past the count.
+void resize_with_default(ConfigOptionVectorBase &list, const ConfigOption *default_option, size_t count)
+{
+    const size_t old_size = list.size();
+    if (count <= old_size || default_option == nullptr || default_option->type() != list.type()) {
+        list.resize(count, default_option);
+        return;
+    }
+    std::unique_ptr<ConfigOption> padded      = default_option->clone();
+    auto                         &padded_list = static_cast<ConfigOptionVectorBase &>(*padded);
+    padded_list.resize(count, default_option);
+    for (size_t i = 0; i < old_size; ++i)
+        padded_list.set_at(&list, i, i);
+    list.set(padded.get());
+}
+
+} // namespace
+
 std::string Preset::type_name(Type type)
 {
     switch (type) {
@@ -75,7 +96,7 @@ void Preset::normalize(DynamicPrintConfig &config)
             if (key == "compatible_prints" || key == "compatible_printers")
                 continue;
             if (auto *list = dynamic_cast<ConfigOptionVectorBase *>(config.option(key)))
-                list->resize(count, defaults.find_option(key));
+                resize_with_default(*list, defaults.find_option(key), count);
         }
         if (auto *ids = dynamic_cast<ConfigOptionStrings *>(config.option("filament_settings_id")))
             ids->values.resize(count);
