@@ -70,6 +70,18 @@ size_t PresetCollection::size() const
     return m_presets.size();
 }
 
+const Preset &PresetCollection::preset(size_t idx) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return *m_presets[idx];
+}
+
+Preset &PresetCollection::preset(size_t idx)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return *m_presets[idx];
+}
+
 Preset &PresetCollection::add_default_preset(const std::vector<std::string> &keys, const ConfigBase &defaults,
                                              const std::string &name)
 {
@@ -86,7 +98,7 @@ const Preset &PresetCollection::default_preset_for_config(const DynamicPrintConf
 const Preset &PrinterPresetCollection::default_preset_for_config(const DynamicPrintConfig &config) const
 {
     // Without a second record there is no resin default; the first one serves.
-    return is_resin(config) && record_count() > 1 ? preset(1) : preset(0);
+    return is_resin(config) && record_count() > 1 ? record(1) : record(0);
 }
 
 bool PresetCollection::holds_name_at(size_t idx, const std::string &name) const

@@ -61,8 +61,8 @@ public:
     Preset::Type type() const { return m_type; }
     size_t       size() const;
     size_t       num_default_presets() const { return m_num_default_presets; }
-    const Preset &preset(size_t idx) const { return *m_presets[idx]; }
-    Preset       &preset(size_t idx) { return *m_presets[idx]; }
+    const Preset &preset(size_t idx) const;
+    Preset       &preset(size_t idx);
     iterator       begin() { return m_presets.begin(); }
     iterator       end() { return m_presets.end(); }
     const_iterator begin() const { return m_presets.begin(); }
@@ -159,8 +159,9 @@ public:
     bool update_dirty();
 
 protected:
-    // The number of records, read without the lock by members that hold it.
-    size_t record_count() const { return m_presets.size(); }
+    // The records, read without the lock by members that hold it.
+    size_t        record_count() const { return m_presets.size(); }
+    const Preset &record(size_t idx) const { return *m_presets[idx]; }
 
 private:
     // Members below run with the lock held (or on a collection no other
