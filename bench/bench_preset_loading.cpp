@@ -40,7 +40,7 @@ void BM_LoadUserPresetFolder(benchmark::State &state)
 {
     const fs::path folder = make_user_folder();
     for (auto _ : state) {
-        PresetCollection collection(Preset::TYPE_PRINT, Preset::print_options(), FullPrintConfig::defaults(), "Default Setting");
+        PresetCollection collection(Preset::Type::Print, Preset::print_options(), FullPrintConfig::defaults(), "Default Setting");
         for (const char *key : {"print_settings_id", "compatible_printers_condition", "inherits"})
             collection.preset(0).config.option(key, true);
         std::vector<PresetSubstitutions> substitutions;

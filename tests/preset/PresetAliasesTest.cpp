@@ -10,7 +10,7 @@ namespace {
 
 Preset user_root(const std::string &name, std::vector<std::string> printers)
 {
-    Preset preset(Preset::TYPE_FILAMENT, name);
+    Preset preset(Preset::Type::Filament, name);
     Preset::inherits(preset.config);
     preset.config.set_key_value("compatible_printers", std::make_unique<ConfigOptionStrings>(std::move(printers)));
     return preset;
@@ -18,7 +18,7 @@ Preset user_root(const std::string &name, std::vector<std::string> printers)
 
 TEST(PresetAliases, UserFilamentRootsGetTheTextBeforeTheAt)
 {
-    auto collection = test::make_collection(Preset::TYPE_FILAMENT);
+    auto collection = test::make_collection(Preset::Type::Filament);
     const struct { const char *name; const char *alias; } cases[] = {
         {"My PLA  \t@Printer X", "My PLA"}, {"@Printer X", ""}, {"No printer", ""}, {" Lead @X", " Lead"},
     };
@@ -31,19 +31,19 @@ TEST(PresetAliases, UserFilamentRootsGetTheTextBeforeTheAt)
 
 TEST(PresetAliases, ChildrenAndOtherKindsKeepTheirAlias)
 {
-    auto filaments = test::make_collection(Preset::TYPE_FILAMENT);
+    auto filaments = test::make_collection(Preset::Type::Filament);
     Preset child   = user_root("Child @X", {});
     Preset::inherits(child.config) = "Parent";
     child.alias                    = "kept";
     filaments->set_user_filament_alias(child);
     EXPECT_EQ(child.alias, "kept");
 
-    Preset no_inherits(Preset::TYPE_FILAMENT, "Loose @X");
+    Preset no_inherits(Preset::Type::Filament, "Loose @X");
     no_inherits.alias = "kept";
     filaments->set_user_filament_alias(no_inherits);
     EXPECT_EQ(no_inherits.alias, "kept");
 
-    auto   prints = test::make_collection(Preset::TYPE_PRINT);
+    auto   prints = test::make_collection(Preset::Type::Print);
     Preset print  = user_root("Print @X", {});
     prints->set_user_filament_alias(print);
     EXPECT_EQ(print.alias, "");
@@ -51,7 +51,7 @@ TEST(PresetAliases, ChildrenAndOtherKindsKeepTheirAlias)
 
 TEST(PresetAliases, AnAliasIsTakenPerPrinter)
 {
-    auto   collection = test::make_collection(Preset::TYPE_FILAMENT);
+    auto   collection = test::make_collection(Preset::Type::Filament);
     Preset first      = user_root("PLA @A", {"A", "B"});
     collection->set_user_filament_alias(first);
     ASSERT_EQ(first.alias, "PLA");
@@ -64,7 +64,7 @@ TEST(PresetAliases, AnAliasIsTakenPerPrinter)
     collection->set_user_filament_alias(elsewhere);
     EXPECT_EQ(elsewhere.alias, "PLA");
 
-    Preset without_list(Preset::TYPE_FILAMENT, "PLA @D");
+    Preset without_list(Preset::Type::Filament, "PLA @D");
     Preset::inherits(without_list.config);
     collection->set_user_filament_alias(without_list);
     EXPECT_EQ(without_list.alias, "") << "an alias in the table counts as taken without a printer list";
@@ -74,7 +74,7 @@ TEST(PresetAliases, AnAliasIsTakenPerPrinter)
 
 TEST(PresetAliases, ResolvingPicksAVisibleCompatibleOrSelectedPreset)
 {
-    auto collection = test::make_collection(Preset::TYPE_FILAMENT);
+    auto collection = test::make_collection(Preset::Type::Filament);
     for (const char *name : {"PLA @A", "PLA @B", "PLA @C"}) {
         Preset &preset = collection->load_preset("", name, collection->preset(0).config, false);
         preset.alias   = "PLA";

@@ -31,7 +31,7 @@ std::vector<std::string> names(const PresetCollection &collection)
 
 TEST(PresetCollection, DefaultsFirstThenNameOrder)
 {
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     for (const char *name : {"b", "A", "ab", "a"})
         add(*collection, name);
     EXPECT_EQ(names(*collection), (std::vector<std::string>{"Default Setting", "A", "a", "ab", "b"}));
@@ -50,9 +50,9 @@ TEST(PresetCollection, FirstVisiblePrefersPlaAmongFilaments)
         std::vector<std::string> names;
         std::string              expected;
     } cases[] = {
-        {Preset::TYPE_FILAMENT, {"ABS", "Generic PLA", "PETG"}, "Generic PLA"},
-        {Preset::TYPE_FILAMENT, {"ABS", "pla basic", "PETG"}, "ABS"},
-        {Preset::TYPE_PRINTER, {"ABS", "Generic PLA", "PETG"}, "ABS"},
+        {Preset::Type::Filament, {"ABS", "Generic PLA", "PETG"}, "Generic PLA"},
+        {Preset::Type::Filament, {"ABS", "pla basic", "PETG"}, "ABS"},
+        {Preset::Type::Printer, {"ABS", "Generic PLA", "PETG"}, "ABS"},
     };
     for (const auto &c : cases) {
         auto collection = make_collection(c.type);
@@ -66,7 +66,7 @@ TEST(PresetCollection, FirstVisiblePrefersPlaAmongFilaments)
 
 TEST(PresetCollection, AllHiddenFallsBackToTheDefault)
 {
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     add(*collection, "Hidden", false);
     collection->select_preset(1);
     EXPECT_FALSE(collection->preset(0).is_visible);
@@ -80,7 +80,7 @@ TEST(PresetCollection, AllHiddenFallsBackToTheDefault)
 
 TEST(PresetCollection, SelectByNameFallsBackWithoutPlaPreference)
 {
-    auto collection = make_collection(Preset::TYPE_FILAMENT);
+    auto collection = make_collection(Preset::Type::Filament);
     add(*collection, "ABS");
     add(*collection, "Hidden PLA", false);
     add(*collection, "PLA");
@@ -92,7 +92,7 @@ TEST(PresetCollection, SelectByNameFallsBackWithoutPlaPreference)
 
 TEST(PresetCollection, ReselectingKeepsEditsUnlessForced)
 {
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     add(*collection, "Mine");
     collection->select_preset_by_name("Mine", false);
     collection->get_edited_preset().config.opt_string("notes", true) = "edited";
@@ -106,7 +106,7 @@ TEST(PresetCollection, ReselectingKeepsEditsUnlessForced)
 
 TEST(PresetCollection, StrictSelectionLeavesNothingSelectedOnFailure)
 {
-    auto collection = make_collection(Preset::TYPE_FILAMENT);
+    auto collection = make_collection(Preset::Type::Filament);
     add(*collection, "ABS");
     add(*collection, "Generic PLA");
     EXPECT_FALSE(collection->select_preset_by_name_strict("unknown"));
@@ -118,7 +118,7 @@ TEST(PresetCollection, StrictSelectionLeavesNothingSelectedOnFailure)
 
 TEST(PresetCollection, ParentsAndBasesFollowInherits)
 {
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     add(*collection, "Root");
     add(*collection, "Child", true, "Root");
     add(*collection, "Grandchild", true, "Child");
@@ -136,7 +136,7 @@ TEST(PresetCollection, ParentsAndBasesFollowInherits)
 
 TEST(PresetCollection, InheritanceCyclesEndEveryWalk)
 {
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     add(*collection, "A", true, "B");
     add(*collection, "B", true, "C");
     add(*collection, "C", true, "A");
@@ -152,7 +152,7 @@ TEST(PresetCollection, InheritanceCyclesEndEveryWalk)
 TEST(PresetCollection, VendorProfileFoundOnAnAncestor)
 {
     VendorProfile vendor("Acme");
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     add(*collection, "System").vendor = &vendor;
     add(*collection, "Old name", true, "System");
     add(*collection, "User", true, "Renamed");
@@ -165,7 +165,7 @@ TEST(PresetCollection, VendorProfileFoundOnAnAncestor)
 
 TEST(PresetCollection, RenameTableKeepsTheFirstAndCountsClashes)
 {
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     add(*collection, "A").renamed_from = {"Old"};
     add(*collection, "B").renamed_from = {"Old"};
     collection->rebuild_rename_table();
@@ -176,7 +176,7 @@ TEST(PresetCollection, RenameTableKeepsTheFirstAndCountsClashes)
 
 TEST(PresetCollection, PrinterPresetsByModel)
 {
-    auto collection = make_collection(Preset::TYPE_PRINTER);
+    auto collection = make_collection(Preset::Type::Printer);
     const auto add_printer = [&](const char *name, const char *model, const char *variant, bool system) {
         Preset &preset = add(*collection, name);
         preset.config.opt_string("printer_model", true)   = model;
@@ -194,7 +194,7 @@ TEST(PresetCollection, PrinterPresetsByModel)
 
 TEST(PresetCollection, ResinConfigurationPicksTheSecondPrinterRecord)
 {
-    auto collection = make_collection(Preset::TYPE_PRINTER);
+    auto collection = make_collection(Preset::Type::Printer);
     DynamicPrintConfig resin;
     resin.set_key_value("printer_technology", std::make_unique<ConfigOptionEnumGeneric>(nullptr, int(ptSLA)));
     EXPECT_EQ(&collection->default_preset_for_config(resin), &collection->preset(0)) << "no second record yet";
@@ -206,7 +206,7 @@ TEST(PresetCollection, ResinConfigurationPicksTheSecondPrinterRecord)
 TEST(PresetCollection, DeletingKeepsRootsThatOthersInheritFrom)
 {
     test::TempFolder folder;
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     collection->set_user_folder(folder.path().string(), "process");
     Preset &root    = add(*collection, "Root");
     root.file       = folder.write("process/base/Root.json", "{}");
@@ -233,7 +233,7 @@ TEST(PresetCollection, FilesOutsideTheFolderAreNeverRemoved)
     const std::string outside = folder.write("elsewhere/Stray.json", "{}");
     const std::string inside  = folder.write("process/Kept.json", "{}");
     folder.write("process/Kept.info", "sync_info = \n");
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     collection->set_user_folder(folder.path().string(), "process");
     add(*collection, "Stray").file = outside;
     add(*collection, "Kept").file  = inside;
@@ -248,7 +248,7 @@ TEST(PresetCollection, FilesOutsideTheFolderAreNeverRemoved)
 
 TEST(PresetCollection, ResetDropsUserPresetsAndTables)
 {
-    auto collection = make_collection(Preset::TYPE_PRINT);
+    auto collection = make_collection(Preset::Type::Print);
     add(*collection, "A").alias = "a";
     collection->rebuild_alias_table();
     collection->select_preset(1);
@@ -260,9 +260,9 @@ TEST(PresetCollection, ResetDropsUserPresetsAndTables)
 
 TEST(PresetCollection, CopyAssignmentKeepsTheTargetsPrinterAliases)
 {
-    auto source = make_collection(Preset::TYPE_FILAMENT);
-    auto target = make_collection(Preset::TYPE_FILAMENT);
-    Preset holder(Preset::TYPE_FILAMENT, "P");
+    auto source = make_collection(Preset::Type::Filament);
+    auto target = make_collection(Preset::Type::Filament);
+    Preset holder(Preset::Type::Filament, "P");
     holder.config.set_key_value("compatible_printers", std::make_unique<ConfigOptionStrings>(std::vector<std::string>{"X"}));
     target->set_printer_hold_alias("Kept", holder);
     target->rebuild_alias_table();
@@ -276,7 +276,7 @@ TEST(PresetCollection, CopyAssignmentKeepsTheTargetsPrinterAliases)
 
 TEST(PresetCollection, OnlyDefaultPresetsVisible)
 {
-    auto collection = make_collection(Preset::TYPE_PRINTER);
+    auto collection = make_collection(Preset::Type::Printer);
     EXPECT_TRUE(collection->only_default_presets_visible());
     add(*collection, "Default copy");
     add(*collection, "Hidden", false);

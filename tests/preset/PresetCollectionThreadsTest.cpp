@@ -14,7 +14,7 @@ namespace {
 
 TEST(PresetCollectionThreads, InsertionAndLookupRunSideBySide)
 {
-    auto collection = test::make_collection(Preset::TYPE_FILAMENT);
+    auto collection = test::make_collection(Preset::Type::Filament);
     const DynamicPrintConfig base = collection->preset(0).config;
     constexpr int           count = 300;
     std::atomic<bool>        done{false};

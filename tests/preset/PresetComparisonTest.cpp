@@ -81,7 +81,7 @@ TEST(PresetComparison, DeepDiffListsFloatsOrPercentsWhole)
 
 TEST(PresetComparison, DirtyOptionsCountOneSidedCompatibilityLists)
 {
-    Preset edited(Preset::TYPE_PRINT, "E"), stored(Preset::TYPE_PRINT, "S");
+    Preset edited(Preset::Type::Print, "E"), stored(Preset::Type::Print, "S");
     edited.config.set_key_value("print_settings_id", std::make_unique<ConfigOptionString>("E"));
     stored.config.set_key_value("print_settings_id", std::make_unique<ConfigOptionString>("S"));
     EXPECT_FALSE(presets_differ(&edited, &stored));
@@ -97,7 +97,7 @@ TEST(PresetComparison, DirtyOptionsCountOneSidedCompatibilityLists)
 
 TEST(PresetComparison, UpdateDirtyReportsOnlyChanges)
 {
-    auto collection = test::make_collection(Preset::TYPE_PRINT);
+    auto collection = test::make_collection(Preset::Type::Print);
     collection->load_preset("", "Mine", collection->preset(0).config, true);
     EXPECT_FALSE(collection->update_dirty());
     collection->get_edited_preset().config.opt_int("wall_loops") += 1;

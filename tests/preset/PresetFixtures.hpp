@@ -19,11 +19,11 @@ inline std::unique_ptr<PresetCollection> make_collection(Preset::Type type)
     std::unique_ptr<PresetCollection> collection;
     std::vector<std::string>          extra_keys;
     switch (type) {
-    case Preset::TYPE_FILAMENT:
+    case Preset::Type::Filament:
         collection = std::make_unique<PresetCollection>(type, Preset::filament_options(), defaults, "Default Filament");
         extra_keys = {"filament_settings_id", "compatible_printers_condition", "inherits"};
         break;
-    case Preset::TYPE_PRINTER:
+    case Preset::Type::Printer:
         collection = std::make_unique<PrinterPresetCollection>(type, Preset::printer_options(), defaults, "Default Printer");
         extra_keys = {"printer_settings_id", "printer_model", "printer_variant", "thumbnails", "default_print_profile",
                       "default_filament_profile", "inherits"};

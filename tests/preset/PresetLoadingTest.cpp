@@ -32,12 +32,12 @@ TEST(PresetLoading, TreeLoadsWithParentsResolved)
     write_preset_file(folder, "user/process/base/Root.json", R"("inherits": "", "wall_loops": "5", "filament_id": "F1")");
     folder.write("user/process/base/Root.info", "sync_info = update\nuser_id = 42\nsetting_id = S1\nbase_id = null\n"
                                                 "updated_time = 1700000000\n");
-    write_preset_file(folder, "user/process/Child.JSON", R"("inherits": "Root", "layer_height": "0.3")");
+    write_preset_file(folder, "user/process/Child.JSON", R"("inherits": "Root", "layer_height": "0.3", "filament_id": "Own")");
     write_preset_file(folder, "user/process/Sibling child.json", R"("inherits": "Child")");
     write_preset_file(folder, "user/process/Custom.json", R"("inherits": "Gone", "is_custom_defined": "1")");
     folder.write("user/process/readme.txt", "not a preset");
 
-    const LoadedFolder loaded = load(folder, Preset::TYPE_PRINT, "process");
+    const LoadedFolder loaded = load(folder, Preset::Type::Print, "process");
     PresetCollection  &collection = *loaded.collection;
     EXPECT_EQ(collection.size(), 4u) << "the child of a non-base preset has no parent yet";
     EXPECT_EQ(collection.num_errors(), 1);
@@ -79,7 +79,7 @@ TEST(PresetLoading, FaultyFilesAreCountedAndTheRestLoads)
     write_preset_file(folder, "user/filament/Bad info.json", R"("inherits": "")");
     folder.write("user/filament/Bad info.info", "sync_info = a\nsync_info = b\n");
 
-    const LoadedFolder loaded = load(folder, Preset::TYPE_FILAMENT, "filament");
+    const LoadedFolder loaded = load(folder, Preset::Type::Filament, "filament");
     const PresetCollection &collection = *loaded.collection;
     EXPECT_NE(collection.find_preset("Good"), nullptr);
     EXPECT_NE(collection.find_preset("Deep"), nullptr) << "the nested value is skipped";
@@ -104,7 +104,7 @@ TEST(PresetLoading, SideFileRulesAndInstantiation)
     write_preset_file(folder, "user/process/Empty info.json", R"("inherits": "")");
     folder.write("user/process/Empty info.info", "");
 
-    const LoadedFolder loaded = load(folder, Preset::TYPE_PRINT, "process");
+    const LoadedFolder loaded = load(folder, Preset::Type::Print, "process");
     const Preset &same = *loaded.collection->find_preset("Same ids", false, true);
     EXPECT_EQ(same.setting_id, "");
     EXPECT_FALSE(same.is_visible);
@@ -121,7 +121,7 @@ TEST(PresetLoading, MissingFolderIsCreated)
 {
     test::TempFolder folder;
     boost::filesystem::create_directories(folder.path() / "user");
-    const LoadedFolder loaded = load(folder, Preset::TYPE_PRINTER, "machine");
+    const LoadedFolder loaded = load(folder, Preset::Type::Printer, "machine");
     EXPECT_EQ(loaded.collection->size(), 1u);
     EXPECT_TRUE(boost::filesystem::is_directory(folder.path() / "user" / "machine"));
 }
@@ -131,7 +131,7 @@ TEST(PresetLoading, NamesAlreadyPresentAreNotLoaded)
     test::TempFolder folder;
     write_preset_file(folder, "user/process/base/Twice.json", R"("inherits": "", "wall_loops": "4")");
     write_preset_file(folder, "user/process/Twice.json", R"("inherits": "", "wall_loops": "6")");
-    const LoadedFolder loaded = load(folder, Preset::TYPE_PRINT, "process");
+    const LoadedFolder loaded = load(folder, Preset::Type::Print, "process");
     EXPECT_EQ(test::int_of(loaded.collection->find_preset("Twice")->config, "wall_loops"), 4);
 }
 
@@ -139,7 +139,7 @@ TEST(PresetLoading, SubstitutionsAreReportedPerFile)
 {
     test::TempFolder folder;
     const std::string path = write_preset_file(folder, "user/process/base/Odd.json", R"("inherits": "", "seam_position": "nowhere")");
-    const LoadedFolder loaded = load(folder, Preset::TYPE_PRINT, "process");
+    const LoadedFolder loaded = load(folder, Preset::Type::Print, "process");
     ASSERT_EQ(loaded.substitutions.size(), 1u);
     EXPECT_EQ(loaded.substitutions[0].preset_name, "Odd");
     EXPECT_EQ(loaded.substitutions[0].preset_file, boost::filesystem::absolute(path).string());
@@ -148,7 +148,7 @@ TEST(PresetLoading, SubstitutionsAreReportedPerFile)
 
 TEST(PresetLoading, LoadPresetKeepsTheSelectionOnItsRecord)
 {
-    auto collection = test::make_collection(Preset::TYPE_PRINT);
+    auto collection = test::make_collection(Preset::Type::Print);
     collection->load_preset("", "M", collection->preset(0).config, true, Semver(1, 0, 0));
     EXPECT_EQ(collection->get_selected_preset_name(), "M");
     collection->load_preset("", "A", collection->preset(0).config, false);
@@ -164,7 +164,7 @@ TEST(PresetLoading, LoadPresetKeepsTheSelectionOnItsRecord)
 
 TEST(PresetLoading, CopyingLoadTakesOnlyKnownKeys)
 {
-    auto collection = test::make_collection(Preset::TYPE_PRINT);
+    auto collection = test::make_collection(Preset::Type::Print);
     DynamicPrintConfig given = test::config_with(*collection, "wall_loops", "7");
     given.set_key_value("nozzle_temperature", std::make_unique<ConfigOptionInts>(std::vector<int>{230}));
     const Preset &loaded = collection->load_preset("", "P", given, false);
@@ -176,8 +176,8 @@ TEST(PresetLoading, MergeMovesOnlyMissingPresets)
 {
     VendorMap target_vendors{{"Acme", VendorProfile("Acme")}};
     VendorProfile temporary("Acme");
-    auto target = test::make_collection(Preset::TYPE_PRINT);
-    auto source = test::make_collection(Preset::TYPE_PRINT);
+    auto target = test::make_collection(Preset::Type::Print);
+    auto source = test::make_collection(Preset::Type::Print);
     target->load_preset("", "Held", target->preset(0).config, false);
     target->load_preset("", "Z", target->preset(0).config, true);
     source->load_preset("", "Held", source->preset(0).config, false);

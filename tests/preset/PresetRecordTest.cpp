@@ -13,17 +13,17 @@ namespace {
 
 TEST(PresetRecord, TypeWordsBothWays)
 {
-    EXPECT_EQ(Preset::type_name(Preset::TYPE_PRINT), "process");
-    EXPECT_EQ(Preset::type_name(Preset::TYPE_FILAMENT), "filament");
-    EXPECT_EQ(Preset::type_name(Preset::TYPE_PRINTER), "machine");
-    EXPECT_EQ(Preset::type_name(Preset::TYPE_PHYSICAL_PRINTER), "physical_printer");
+    EXPECT_EQ(Preset::type_name(Preset::Type::Print), "process");
+    EXPECT_EQ(Preset::type_name(Preset::Type::Filament), "filament");
+    EXPECT_EQ(Preset::type_name(Preset::Type::Printer), "machine");
+    EXPECT_EQ(Preset::type_name(Preset::Type::PhysicalPrinter), "physical_printer");
     for (int invalid : {0, 2, 4, 6, 8, -1})
         EXPECT_EQ(Preset::type_name(Preset::Type(invalid)), "invalid") << invalid;
 
     const struct { const char *word; Preset::Type type; } words[] = {
-        {"process", Preset::TYPE_PRINT},   {"print", Preset::TYPE_PRINT},     {"filament", Preset::TYPE_FILAMENT},
-        {"machine", Preset::TYPE_PRINTER}, {"printer", Preset::TYPE_PRINTER}, {"Process", Preset::TYPE_INVALID},
-        {"", Preset::TYPE_INVALID},        {"physical_printer", Preset::TYPE_INVALID},
+        {"process", Preset::Type::Print},   {"print", Preset::Type::Print},     {"filament", Preset::Type::Filament},
+        {"machine", Preset::Type::Printer}, {"printer", Preset::Type::Printer}, {"Process", Preset::Type::Invalid},
+        {"", Preset::Type::Invalid},        {"physical_printer", Preset::Type::Invalid},
     };
     for (const auto &w : words)
         EXPECT_EQ(Preset::type_from_name(w.word), w.type) << w.word;
@@ -31,7 +31,7 @@ TEST(PresetRecord, TypeWordsBothWays)
 
 TEST(PresetRecord, LabelUsesAliasAndMarker)
 {
-    Preset preset(Preset::TYPE_FILAMENT, "Generic PLA @Printer");
+    Preset preset(Preset::Type::Filament, "Generic PLA @Printer");
     EXPECT_EQ(preset.label(false), "Generic PLA @Printer");
     preset.alias = "Generic PLA";
     EXPECT_EQ(preset.label(false), "Generic PLA");
@@ -45,8 +45,8 @@ TEST(PresetRecord, LabelUsesAliasAndMarker)
 
 TEST(PresetRecord, OrderedByteWiseShorterFirst)
 {
-    const Preset a(Preset::TYPE_PRINT, "abc"), b(Preset::TYPE_PRINT, "abcd"), upper(Preset::TYPE_PRINT, "Zed"),
-        high(Preset::TYPE_PRINT, "\xC3\xA9t\xC3\xA9");
+    const Preset a(Preset::Type::Print, "abc"), b(Preset::Type::Print, "abcd"), upper(Preset::Type::Print, "Zed"),
+        high(Preset::Type::Print, "\xC3\xA9t\xC3\xA9");
     EXPECT_TRUE(a < b);
     EXPECT_FALSE(b < a);
     EXPECT_TRUE(upper < a);
@@ -55,7 +55,7 @@ TEST(PresetRecord, OrderedByteWiseShorterFirst)
 
 TEST(PresetRecord, CopiesShareTheSubstitutionList)
 {
-    Preset original(Preset::TYPE_PRINT, "P");
+    Preset original(Preset::Type::Print, "P");
     original.substitutions = std::make_shared<ValueSubstitutions>();
     const Preset copy = original;
     original.substitutions->emplace_back();
@@ -115,7 +115,7 @@ TEST(PresetRecord, DropUnknownKeysListsThemInKeyOrder)
 
 TEST(PresetRecord, FilamentTypeWithoutTypeLeavesDisplayName)
 {
-    Preset      preset(Preset::TYPE_FILAMENT, "F");
+    Preset      preset(Preset::Type::Filament, "F");
     std::string display = "unchanged";
     EXPECT_EQ(preset.get_filament_type(display), "");
     EXPECT_EQ(display, "unchanged");
@@ -129,12 +129,12 @@ TEST(PresetRecord, VisibilityFollowsTheEnabledMaterialsAndPrinters)
     VendorProfile vendor("Acme");
     AppConfig     settings;
 
-    Preset user(Preset::TYPE_FILAMENT, "Mine");
+    Preset user(Preset::Type::Filament, "Mine");
     user.is_visible = false;
     user.set_visible_from_appconfig(settings);
     EXPECT_FALSE(user.is_visible) << "user presets keep their visibility";
 
-    Preset filament(Preset::TYPE_FILAMENT, "Acme PLA @X");
+    Preset filament(Preset::Type::Filament, "Acme PLA @X");
     filament.vendor = &vendor;
     filament.set_visible_from_appconfig(settings);
     EXPECT_TRUE(filament.is_visible) << "no filaments section: unchanged";
@@ -146,7 +146,7 @@ TEST(PresetRecord, VisibilityFollowsTheEnabledMaterialsAndPrinters)
     filament.set_visible_from_appconfig(settings);
     EXPECT_TRUE(filament.is_visible) << "enabled under a former name";
 
-    Preset printer(Preset::TYPE_PRINTER, "Acme X 0.4");
+    Preset printer(Preset::Type::Printer, "Acme X 0.4");
     printer.vendor = &vendor;
     printer.config.set_key_value("printer_model", std::make_unique<ConfigOptionString>("X"));
     printer.config.set_key_value("printer_variant", std::make_unique<ConfigOptionString>("0.4"));

@@ -50,7 +50,7 @@ struct UserFolder
 
 TEST(PresetSaving, ModifiedSystemPresetBecomesAChildWithItsDifferences)
 {
-    UserFolder user(Preset::TYPE_PRINT);
+    UserFolder user(Preset::Type::Print);
     user.add_system("System").setting_id = "SYS1";
     user.edit_and_save("System", "wall_loops", "7", "Mine");
 
@@ -72,7 +72,7 @@ TEST(PresetSaving, ModifiedSystemPresetBecomesAChildWithItsDifferences)
 
 TEST(PresetSaving, DetachedPresetGoesWholeIntoBase)
 {
-    UserFolder user(Preset::TYPE_PRINT);
+    UserFolder user(Preset::Type::Print);
     user.add_system("System");
     user.edit_and_save("System", "wall_loops", "7", "Alone", true);
     const Preset &alone = user.collection->get_selected_preset();
@@ -88,7 +88,7 @@ TEST(PresetSaving, DetachedPresetGoesWholeIntoBase)
 
 TEST(PresetSaving, FilamentRootCarriesItsFilamentId)
 {
-    UserFolder user(Preset::TYPE_FILAMENT, "filament");
+    UserFolder user(Preset::Type::Filament, "filament");
     Preset &root = user.collection->load_preset("", "Root", user.collection->preset(0).config, false);
     Preset::inherits(root.config);
     root.filament_id = "FID";
@@ -100,7 +100,7 @@ TEST(PresetSaving, FilamentRootCarriesItsFilamentId)
 
 TEST(PresetSaving, OverwritingARootRefreshesItsChildren)
 {
-    UserFolder user(Preset::TYPE_PRINT);
+    UserFolder user(Preset::Type::Print);
     user.save_root_and_child();
     user.edit_and_save("Root", "wall_loops", "6", "Root");
     const Preset &child = *user.collection->find_preset("Child", false, true);
@@ -110,7 +110,7 @@ TEST(PresetSaving, OverwritingARootRefreshesItsChildren)
 
 TEST(PresetSaving, SystemAndDefaultPresetsAreNeverOverwritten)
 {
-    UserFolder user(Preset::TYPE_PRINT);
+    UserFolder user(Preset::Type::Print);
     user.add_system("System");
     user.collection->select_preset_by_name("System", true);
     for (const char *name : {"System", "Default Setting"}) {
@@ -125,7 +125,7 @@ TEST(PresetSaving, SystemAndDefaultPresetsAreNeverOverwritten)
 
 TEST(PresetSaving, FilePathsStayInsideTheFolder)
 {
-    UserFolder user(Preset::TYPE_PRINT);
+    UserFolder user(Preset::Type::Print);
     EXPECT_EQ(user.collection->file_path_for_name("A.JSON", false), user.path("A.JSON"));
     EXPECT_EQ(user.collection->file_path_for_name("A", true), user.path("base/A.json"));
     for (const char *name : {"../x", "a/b", "a\\b", ".", ".."})
@@ -141,7 +141,7 @@ TEST(PresetSaving, FilePathsStayInsideTheFolder)
 TEST(PresetSaving, SideFileFormat)
 {
     test::TempFolder folder;
-    Preset preset(Preset::TYPE_PRINT, "P");
+    Preset preset(Preset::Type::Print, "P");
     preset.file         = folder.file("P.json");
     preset.sync_info    = "hold";
     preset.user_id      = "u";
@@ -160,7 +160,7 @@ TEST(PresetSaving, SideFileFormat)
 
 TEST(PresetSaving, PrinterPresetFilesAreOwnerOnly)
 {
-    UserFolder user(Preset::TYPE_PRINTER, "machine");
+    UserFolder user(Preset::Type::Printer, "machine");
     Preset &system   = user.collection->load_preset("", "Printer", user.collection->preset(0).config, false);
     system.is_system = true;
     user.edit_and_save("Printer", "printhost_apikey", "secret", "My printer");
@@ -174,11 +174,11 @@ TEST(PresetSaving, PrinterPresetFilesAreOwnerOnly)
 
 TEST(PresetSaving, ReloadingTheFolderGivesEqualPresets)
 {
-    UserFolder user(Preset::TYPE_PRINT);
+    UserFolder user(Preset::Type::Print);
     user.save_root_and_child();
     user.edit_and_save("System", "sparse_infill_density", "40%", "Of system");
 
-    auto reloaded = test::make_collection(Preset::TYPE_PRINT);
+    auto reloaded = test::make_collection(Preset::Type::Print);
     reloaded->load_preset("", "System", reloaded->preset(0).config, false).is_system = true;
     std::vector<PresetSubstitutions> substitutions;
     reloaded->load_presets(user.folder.path().string(), "process", substitutions, SubstitutionRule::Reject);

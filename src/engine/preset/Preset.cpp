@@ -39,10 +39,10 @@ void resize_with_default(ConfigOptionVectorBase &list, const ConfigOption *defau
 std::string Preset::type_name(Type type)
 {
     switch (type) {
-    case TYPE_PRINT: return "process";
-    case TYPE_FILAMENT: return "filament";
-    case TYPE_PRINTER: return "machine";
-    case TYPE_PHYSICAL_PRINTER: return "physical_printer";
+    case Type::Print: return "process";
+    case Type::Filament: return "filament";
+    case Type::Printer: return "machine";
+    case Type::PhysicalPrinter: return "physical_printer";
     default: return "invalid";
     }
 }
@@ -50,12 +50,12 @@ std::string Preset::type_name(Type type)
 Preset::Type Preset::type_from_name(const std::string &name)
 {
     if (name == "process" || name == "print")
-        return TYPE_PRINT;
+        return Type::Print;
     if (name == "filament")
-        return TYPE_FILAMENT;
+        return Type::Filament;
     if (name == "machine" || name == "printer")
-        return TYPE_PRINTER;
-    return TYPE_INVALID;
+        return Type::Printer;
+    return Type::Invalid;
 }
 
 const std::string &Preset::suffix_modified() { return preset_suffix_modified(); }
@@ -135,14 +135,14 @@ void Preset::set_visible_from_appconfig(const AppConfig &app_config)
     BOOST_LOG_TRIVIAL(debug) << log_name << boost::format(": name %1%, is_visible %2%") % name % is_visible;
     if (vendor == nullptr)
         return;
-    if (type == TYPE_PRINTER) {
+    if (type == Type::Printer) {
         const auto *model   = dynamic_cast<const ConfigOptionString *>(config.find_option("printer_model"));
         const auto *variant = dynamic_cast<const ConfigOptionString *>(config.find_option("printer_variant"));
         if (model == nullptr || variant == nullptr || model->value.empty() || variant->value.empty())
             return;
         is_visible = app_config.has_variant(vendor->id, model->value, variant->value);
-    } else if (type == TYPE_FILAMENT || type == TYPE_SLA_MATERIAL) {
-        const std::string &section = type == TYPE_FILAMENT ? section_filaments : section_sla_materials;
+    } else if (type == Type::Filament || type == Type::SlaMaterial) {
+        const std::string &section = type == Type::Filament ? section_filaments : section_sla_materials;
         if (!app_config.has_section(section))
             return;
         is_visible = enabled_in(app_config, section, name);

@@ -20,14 +20,14 @@ class VendorProfile;
 class Preset
 {
 public:
-    enum Type : std::int32_t {
-        TYPE_INVALID          = 0,
-        TYPE_PRINT            = 1,
-        TYPE_SLA_PRINT        = 2,
-        TYPE_FILAMENT         = 3,
-        TYPE_SLA_MATERIAL     = 4,
-        TYPE_PRINTER          = 5,
-        TYPE_PHYSICAL_PRINTER = 7,
+    enum class Type : std::int32_t {
+        Invalid         = 0,
+        Print           = 1,
+        SlaPrint        = 2,
+        Filament        = 3,
+        SlaMaterial     = 4,
+        Printer         = 5,
+        PhysicalPrinter = 7,
     };
 
     Preset() = default;
@@ -38,7 +38,7 @@ public:
     Preset &operator=(const Preset &other)     = default;
     Preset &operator=(Preset &&other) noexcept = default;
 
-    Type type       = TYPE_INVALID;
+    Type type       = Type::Invalid;
     bool is_default = false;
     // Loaded from a project, G-code or settings file outside the preset folders.
     bool is_external = false;

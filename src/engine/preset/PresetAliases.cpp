@@ -81,7 +81,7 @@ void PresetCollection::set_printer_hold_alias(const std::string &alias, const Pr
 void PresetCollection::set_user_filament_alias(Preset &preset)
 {
     const auto *inherits = dynamic_cast<const ConfigOptionString *>(preset.config.find_option("inherits"));
-    if (m_type != Preset::TYPE_FILAMENT || inherits == nullptr || !inherits->value.empty())
+    if (m_type != Preset::Type::Filament || inherits == nullptr || !inherits->value.empty())
         return;
     const size_t at = preset.name.find('@');
     std::string  candidate = at == std::string::npos ? std::string() : preset.name.substr(0, at);

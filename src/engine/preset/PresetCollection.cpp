@@ -166,7 +166,7 @@ size_t PresetCollection::first_visible() const
             continue;
         if (first == none) {
             first = i;
-            if (m_type != Preset::TYPE_FILAMENT)
+            if (m_type != Preset::Type::Filament)
                 break;
         }
         if (record.name.find("PLA") != std::string::npos)
@@ -226,7 +226,7 @@ const Preset *PresetCollection::get_selected_preset_parent() const
     if (parent_name.empty()) {
         if (selected.is_external)
             return nullptr;
-        const bool resin_printer = m_type == Preset::TYPE_PRINTER && is_resin(m_edited_preset.config);
+        const bool resin_printer = m_type == Preset::Type::Printer && is_resin(m_edited_preset.config);
         return resin_printer && m_presets.size() > 1 ? m_presets[1].get() : m_presets.front().get();
     }
     if (const Preset *parent = lookup(parent_name, false, false))

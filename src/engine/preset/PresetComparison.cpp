@@ -47,18 +47,6 @@ bool is_whole_list_key(const std::string &key)
     return false;
 }
 
-template<class T>
-void append_elements_of(const std::string &key, t_config_option_keys &out, const ConfigOption &reference,
-                        const ConfigOption &current)
-{
-    const auto *current_list   = dynamic_cast<const ConfigOptionVector<T> *>(&current);
-    const auto *reference_list = dynamic_cast<const ConfigOptionVector<T> *>(&reference);
-    if (current_list == nullptr || reference_list == nullptr)
-        out.push_back(key);
-    else
-        append_differing_elements(key, out, *reference_list, *current_list);
-}
-
 } // namespace
 
 t_config_option_keys deep_diff(const ConfigBase &current, const ConfigBase &reference)
@@ -77,12 +65,12 @@ t_config_option_keys deep_diff(const ConfigBase &current, const ConfigBase &refe
             continue;
         switch (theirs->type()) {
         case coFloats:
-        case coPercents: append_elements_of<double>(key, out, *theirs, *mine); break;
+        case coPercents: append_differing_elements<double>(key, out, reference, current); break;
         case coInts:
-        case coEnums: append_elements_of<int>(key, out, *theirs, *mine); break;
-        case coStrings: append_elements_of<std::string>(key, out, *theirs, *mine); break;
-        case coPoints: append_elements_of<Vec2d>(key, out, *theirs, *mine); break;
-        case coBools: append_elements_of<unsigned char>(key, out, *theirs, *mine); break;
+        case coEnums: append_differing_elements<int>(key, out, reference, current); break;
+        case coStrings: append_differing_elements<std::string>(key, out, reference, current); break;
+        case coPoints: append_differing_elements<Vec2d>(key, out, reference, current); break;
+        case coBools: append_differing_elements<unsigned char>(key, out, reference, current); break;
         default: out.push_back(key); break;
         }
     }

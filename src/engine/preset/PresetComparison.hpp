@@ -25,19 +25,24 @@ bool presets_differ(const Preset *edited, const Preset *stored);
 // for each differing element, except the few compared as a whole.
 t_config_option_keys deep_diff(const ConfigBase &current, const ConfigBase &reference);
 
-// Appends "key#i" for every element of current that differs from the
-// reference element of the same index (its first element past its end); every
-// index when the reference is empty.
+// Appends "key#i" for every element of the current list that differs from
+// the reference element of the same index (its first element past its end);
+// every index when the reference list is empty. Lists that are not of
+// element type T are listed whole as "key".
 template<class T>
-void append_differing_elements(const std::string &key, t_config_option_keys &out,
-                               const ConfigOptionVector<T> &reference, const ConfigOptionVector<T> &current)
+void append_differing_elements(const std::string &key, t_config_option_keys &out, const ConfigBase &reference,
+                               const ConfigBase &current)
 {
-    for (size_t i = 0; i < current.values.size(); ++i) {
-        const bool differs = reference.values.empty() ||
-                             !(current.values[i] == reference.values[i < reference.values.size() ? i : 0]);
-        if (differs)
-            out.push_back(key + "#" + std::to_string(i));
+    const auto *reference_list = dynamic_cast<const ConfigOptionVector<T> *>(reference.find_option(key));
+    const auto *current_list   = dynamic_cast<const ConfigOptionVector<T> *>(current.find_option(key));
+    if (reference_list == nullptr || current_list == nullptr) {
+        out.push_back(key);
+        return;
     }
+    const std::vector<T> &mine = current_list->values, &theirs = reference_list->values;
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (theirs.empty() || !(mine[i] == theirs[i < theirs.size() ? i : 0]))
+            out.push_back(key + "#" + std::to_string(i));
 }
 
 } // namespace Zintra

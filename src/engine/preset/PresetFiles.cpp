@@ -25,7 +25,7 @@ namespace fs = boost::filesystem;
 std::string info_path_of(const std::string &file) { return fs::path(file).replace_extension(".info").string(); }
 
 // Printer presets can hold print-host credentials.
-bool is_owner_only(Preset::Type type) { return type == Preset::TYPE_PRINTER; }
+bool is_owner_only(Preset::Type type) { return type == Preset::Type::Printer; }
 
 std::string info_text(const Preset &preset)
 {

@@ -28,9 +28,9 @@ bool leaves_folder(const std::string &name)
 void set_own_name_option(Preset &preset, const std::string &name)
 {
     switch (preset.type) {
-    case Preset::TYPE_PRINT: preset.config.opt_string("print_settings_id", true) = name; break;
-    case Preset::TYPE_PRINTER: preset.config.opt_string("printer_settings_id", true) = name; break;
-    case Preset::TYPE_FILAMENT:
+    case Preset::Type::Print: preset.config.opt_string("print_settings_id", true) = name; break;
+    case Preset::Type::Printer: preset.config.opt_string("printer_settings_id", true) = name; break;
+    case Preset::Type::Filament:
         if (auto *ids = dynamic_cast<ConfigOptionStrings *>(preset.config.option("filament_settings_id", true))) {
             if (ids->values.empty())
                 ids->values.resize(1);

@@ -18,7 +18,7 @@ struct PresetSubstitutions
     };
 
     std::string        preset_name;
-    Preset::Type       preset_type = Preset::TYPE_INVALID;
+    Preset::Type       preset_type = Preset::Type::Invalid;
     Source             source      = Source::UserFile;
     std::string        preset_file;
     ValueSubstitutions substitutions;
