@@ -274,6 +274,23 @@ TEST(PresetCollection, CopyAssignmentKeepsTheTargetsPrinterAliases)
     EXPECT_TRUE(target->is_alias_exist("Kept", &holder));
 }
 
+TEST(PresetCollection, VendorReferencesFollowACopiedVendorMap)
+{
+    const VendorMap original{{"Acme", VendorProfile("Acme")}, {"Gone", VendorProfile("Gone")}};
+    auto source = make_collection(Preset::Type::Print);
+    add(*source, "A").vendor = &original.at("Acme");
+    add(*source, "B").vendor = &original.at("Gone");
+    source->select_preset_by_name("A", true);
+
+    const VendorMap copied{{"Acme", VendorProfile("Acme")}};
+    auto target = make_collection(Preset::Type::Print);
+    *target = *source;
+    target->update_vendor_references(copied);
+    EXPECT_EQ(target->find_preset("A", false, true)->vendor, &copied.at("Acme"));
+    EXPECT_EQ(target->get_edited_preset().vendor, &copied.at("Acme"));
+    EXPECT_EQ(target->find_preset("B", false, true)->vendor, nullptr) << "never left pointing into the old map";
+}
+
 TEST(PresetCollection, OnlyDefaultPresetsVisible)
 {
     auto collection = make_collection(Preset::Type::Printer);
