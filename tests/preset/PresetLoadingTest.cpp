@@ -126,6 +126,14 @@ TEST(PresetLoading, MissingFolderIsCreated)
     EXPECT_TRUE(boost::filesystem::is_directory(folder.path() / "user" / "machine"));
 }
 
+TEST(PresetLoading, AFileNamedBaseIsPassedOver)
+{
+    test::TempFolder folder;
+    folder.write("user/process/base", "not a folder");
+    write_preset_file(folder, "user/process/Root.json", R"("inherits": "")");
+    EXPECT_EQ(load(folder, Preset::Type::Print, "process").collection->size(), 2u);
+}
+
 TEST(PresetLoading, NamesAlreadyPresentAreNotLoaded)
 {
     test::TempFolder folder;

@@ -43,7 +43,7 @@ void PresetCollection::load_presets_from(const std::string &folder, const std::s
                                          std::vector<PresetSubstitutions> &substitutions, SubstitutionRule rule, int depth)
 {
     const fs::path dir = fs::absolute(fs::path(folder) / subfolder).make_preferred();
-    if (depth < max_base_depth && fs::exists(dir / "base"))
+    if (depth < max_base_depth && fs::is_directory(dir / "base"))
         load_presets_from(dir.string(), "base", substitutions, rule, depth + 1);
 
     const std::string type_word = Preset::type_name(m_type);
