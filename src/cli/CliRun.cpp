@@ -36,7 +36,11 @@ int CliRun::run(int argc, const char *const argv[])
         return -2;
     }
     BOOST_LOG_TRIVIAL(info) << "finished setup params, argc=" << argc;
-    set_temporary_path(boost::filesystem::temp_directory_path().string());
+    // Without a usable temporary folder the models simply get no backup folder.
+    boost::system::error_code no_temporary_folder;
+    const boost::filesystem::path temporary = boost::filesystem::temp_directory_path(no_temporary_folder);
+    if (!no_temporary_folder)
+        set_temporary_path(temporary.string());
     take_startup_options();
 
     if (m_cli.actions.empty() && !m_state.downward_check)

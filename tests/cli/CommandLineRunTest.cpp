@@ -25,9 +25,10 @@ class CommandLineRun : public ::testing::Test
 protected:
     CommandLineRun() { TriangleMesh(its_make_cube(10, 20, 30)).write_stl_binary(m_folder.file("cube.stl")); }
 
-    test::ChildResult run(const std::vector<std::string> &arguments) const
+    test::ChildResult run(const std::vector<std::string> &arguments,
+                          const std::map<std::string, std::string> &environment = {}) const
     {
-        return test::run_child(ZINTRA_LAUNCHER_PATH, arguments, m_folder.path());
+        return test::run_child(ZINTRA_LAUNCHER_PATH, arguments, m_folder.path(), environment);
     }
 
     static std::string sample(const std::string &name)
@@ -87,6 +88,14 @@ TEST_F(CommandLineRun, InfoReportsEveryObject)
     const test::ChildResult sample_run = run({"--info", star});
     ASSERT_EQ(sample_run.status, 0) << sample_run.err;
     EXPECT_EQ(report_values(sample_run.out).at("number_of_facets"), "68");
+}
+
+TEST_F(CommandLineRun, UnusableTemporaryFolderIsNoFailure)
+{
+    fs::copy_file(m_folder.file("cube.stl"), m_folder.file("second.stl"));
+    const test::ChildResult merged = run({"--info", "cube.stl", "second.stl"}, {{"TMPDIR", m_folder.file("cube.stl")}});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_NE(merged.out.find("[second.stl]"), std::string::npos) << merged.out;
 }
 
 TEST_F(CommandLineRun, LauncherSwitchesTakeNoValue)

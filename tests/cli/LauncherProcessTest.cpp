@@ -91,6 +91,20 @@ TEST_F(LauncherProcess, WithoutADisplayTheProbeFailsAndSoftwareIsUsed)
     EXPECT_NE(record().find("software 1\n"), std::string::npos);
 }
 
+TEST_F(LauncherProcess, OnADisplayTheSystemOpenGLIsKept)
+{
+    const fs::path xvfb_run = "/usr/bin/xvfb-run";
+    if (!fs::exists(xvfb_run))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path launcher = install(ZINTRA_RECORDING_LIBRARY_PATH);
+    const test::ChildResult result =
+        test::run_child(xvfb_run, {"-a", launcher.string(), "--info"}, m_folder.path(),
+                        {{"ZINTRA_TEST_RECORD", m_folder.file("record")}, {"LIBGL_ALWAYS_SOFTWARE", ""}});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("software OpenGL renderer"), std::string::npos) << result.err;
+    EXPECT_NE(record().find("software \n"), std::string::npos) << record();
+}
+
 TEST_F(LauncherProcess, MissingLibraryOrEntryExitsWithMinusOne)
 {
     const fs::path alone = install("");
