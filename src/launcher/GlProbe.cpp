@@ -17,13 +17,15 @@ constexpr const char *x11_library       = "libX11.so.6";
 // The calls of libX11 and libGL the probe makes, bound by name.
 struct X11Calls
 {
-    decltype(&XOpenDisplay)    open_display    = nullptr;
-    decltype(&XCloseDisplay)   close_display   = nullptr;
-    decltype(&XCreateColormap) create_colormap = nullptr;
-    decltype(&XFreeColormap)   free_colormap   = nullptr;
-    decltype(&XCreateWindow)   create_window   = nullptr;
-    decltype(&XDestroyWindow)  destroy_window  = nullptr;
-    decltype(&XFree)           free            = nullptr;
+    decltype(&XOpenDisplay)     open_display      = nullptr;
+    decltype(&XCloseDisplay)    close_display     = nullptr;
+    decltype(&XCreateColormap)  create_colormap   = nullptr;
+    decltype(&XFreeColormap)    free_colormap     = nullptr;
+    decltype(&XCreateWindow)    create_window     = nullptr;
+    decltype(&XDestroyWindow)   destroy_window    = nullptr;
+    decltype(&XFree)            free              = nullptr;
+    decltype(&XSetErrorHandler) set_error_handler = nullptr;
+    decltype(&XSync)            sync              = nullptr;
 };
 
 struct GlxCalls
@@ -46,7 +48,8 @@ bool bind_x11(void *library, X11Calls &x)
     return bind(library, "XOpenDisplay", x.open_display) && bind(library, "XCloseDisplay", x.close_display) &&
            bind(library, "XCreateColormap", x.create_colormap) && bind(library, "XFreeColormap", x.free_colormap) &&
            bind(library, "XCreateWindow", x.create_window) && bind(library, "XDestroyWindow", x.destroy_window) &&
-           bind(library, "XFree", x.free);
+           bind(library, "XFree", x.free) && bind(library, "XSetErrorHandler", x.set_error_handler) &&
+           bind(library, "XSync", x.sync);
 }
 
 bool bind_glx(void *library, GlxCalls &gl)
@@ -54,6 +57,15 @@ bool bind_glx(void *library, GlxCalls &gl)
     return bind(library, "glXChooseVisual", gl.choose_visual) && bind(library, "glXCreateContext", gl.create_context) &&
            bind(library, "glXMakeCurrent", gl.make_current) && bind(library, "glXDestroyContext", gl.destroy_context) &&
            bind(library, "glGetString", gl.get_string);
+}
+
+// Xlib's own handler ends the process on an error; during the probe an error
+// only means that the system OpenGL is not usable.
+int x_errors_seen = 0;
+int count_x_error(Display *, XErrorEvent *)
+{
+    ++x_errors_seen;
+    return 0;
 }
 
 std::string gl_text(const GlxCalls &gl, GLenum name)
@@ -79,13 +91,14 @@ void read_strings_on_display(const X11Calls &x, const GlxCalls &gl, Display *dis
                                           CWColormap, &window_attributes);
     if (GLXContext context = gl.create_context(display, visual, nullptr, True); context != nullptr) {
         gl.make_current(display, window, context);
+        x.sync(display, False);
         result.version                  = gl_text(gl, GL_VERSION);
         result.shading_language_version = gl_text(gl, GL_SHADING_LANGUAGE_VERSION);
         result.vendor                   = gl_text(gl, GL_VENDOR);
         result.renderer                 = gl_text(gl, GL_RENDERER);
         gl.make_current(display, None, nullptr);
         gl.destroy_context(display, context);
-        result.probed = true;
+        result.probed = x_errors_seen == 0;
     } else
         std::fprintf(stderr, "Creating an OpenGL context failed\n");
     x.destroy_window(display, window);
@@ -119,7 +132,10 @@ void probe_system_opengl(GLProbeResult &result)
         std::fprintf(stderr, "No X display to probe OpenGL on\n");
         return;
     }
+    const auto previous_handler = x.set_error_handler(count_x_error);
     read_strings_on_display(x, gl, display, result);
+    x.sync(display, False);
+    x.set_error_handler(previous_handler);
     x.close_display(display);
 }
 
