@@ -6,7 +6,6 @@
 
 #include "cli/CliOptionValues.hpp"
 #include "cli/CliResultCodes.hpp"
-#include "config/ConfigOptionEnum.hpp"
 #include "config/ConfigOptionLists.hpp"
 #include "config/ConfigOptionSingle.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "cli/CliOptionValues.hpp"
 #include "cli/CliResultCodes.hpp"
+#include "cli/ConsoleLog.hpp"
 #include "cli/GuiStartParams.hpp"
 #include "config/PrintOptionDefs.hpp"
 #include "platform/DataPaths.hpp"
@@ -23,6 +24,7 @@ int CLI::run(int argc, const char *const argv[]) { return CliRun(*this).run(argc
 
 int CliRun::run(int argc, const char *const argv[])
 {
+    log_to_standard_error();
     name_current_thread("kivoslicer_main");
     save_main_thread_id();
     try {

@@ -98,6 +98,14 @@ TEST_F(CommandLineRun, UnusableTemporaryFolderIsNoFailure)
     EXPECT_NE(merged.out.find("[second.stl]"), std::string::npos) << merged.out;
 }
 
+TEST_F(CommandLineRun, LogGoesToStandardError)
+{
+    const test::ChildResult result = run({"--debug", "3", "--info", "cube.stl"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("[cube.stl]\n", 0), 0u) << result.out;
+    EXPECT_NE(result.err.find("[info] read model file:cube.stl"), std::string::npos) << result.err;
+}
+
 TEST_F(CommandLineRun, LauncherSwitchesTakeNoValue)
 {
     const test::ChildResult result = run({"--sw-renderer", "cube.stl", "--single-instance", "--info", "--no-single-instance"});
@@ -167,12 +175,14 @@ TEST_F(CommandLineRun, RefusedRunsExitWithTheirCode)
         {{"--no-such-option", "cube.stl"}, 254, "setup params error", false},
         {{"--layer-height", "0", "--info", "cube.stl"}, 254, "Params in command line error: \nlayer_height: ", false},
         {{"--datadir", "blocker/data", "--info"}, 254, "setup params error", false},
-        {{"--metadata-name", "a;b", "--metadata-value", "x", "--info"}, 254, "", true},
-        {{"--clone-objects", "2", "--info", "cube.stl"}, 254, "", true},
-        {{"--load-settings", "machine.json", "--info", "cube.stl"}, 254, "", true},
-        {{"--load-defaultfila", "--info", "cube.stl"}, 254, "", true},
-        {{"--load-custom-gcodes", "gcodes.json", "--info", "cube.stl"}, 254, "", true},
-        {{"--downward-check", "cube.stl"}, 254, "", true},
+        {{"--metadata-name", "a;b", "--metadata-value", "x", "--info"}, 254, "[error] metadata_name should be the same size", true},
+        {{"--clone-objects", "2", "--info", "cube.stl"}, 254, "clone_objects should be used with load_filaments", true},
+        {{"--load-settings", "machine.json", "--info", "cube.stl"}, 254, "the option load_settings is not supported", true},
+        {{"--load-defaultfila", "--info", "cube.stl"}, 254, "the option load_defaultfila is not supported", true},
+        {{"--load-custom-gcodes", "gcodes.json", "--info", "cube.stl"}, 254, "the option load_custom_gcodes is not", true},
+        {{"--downward-check", "cube.stl"}, 254, "the option downward_check is not supported", true},
+        {{"--uptodate-filaments", "f.json", "--info"}, 254, "the option uptodate_filaments is not", true},
+        {{"--load-assemble-list", "list.json", "--info"}, 254, "the option load_assemble_list is not", true},
         {{"--info", "missing.stl"}, 253, "No such file: missing.stl", true},
         {{"--info", "truncated.stl"}, 250, "truncated.stl: ", true},
         {{"--slice", "0", "cube.stl"}, 248, "error: option not supported yet: slice", true},
