@@ -127,13 +127,21 @@ int CliRun::failure_exit(int code)
     return code;
 }
 
+namespace {
+
+int refuse_option(const std::string &key)
+{
+    BOOST_LOG_TRIVIAL(error) << "Zintra::CLI::run: the option " << key << " is not supported by this build";
+    return -2;
+}
+
+} // namespace
+
 int CliRun::refuse_options(std::initializer_list<const char *> keys) const
 {
     for (const char *key : keys)
-        if (option_is_set(m_cli.option_config, key)) {
-            BOOST_LOG_TRIVIAL(error) << "Zintra::CLI::run: the option " << key << " is not supported by this build";
-            return -2;
-        }
+        if (option_is_set(m_cli.option_config, key))
+            return refuse_option(key);
     return 0;
 }
 
@@ -145,13 +153,22 @@ int CliRun::refresh_system_presets() { return refuse_options({ "uptodate_setting
 
 int CliRun::change_bed_and_check_downward() { return refuse_options({ "downward_check" }); }
 
+// A transform that is not carried out must not pass for done; "ensure_on_bed"
+// belongs to the actions' step.
+int CliRun::apply_transforms()
+{
+    for (const std::string &key : m_cli.transforms)
+        if (key != "ensure_on_bed")
+            return refuse_option(key);
+    return 0;
+}
+
 // Phases whose work comes with the presets, transforms, arrangement, slicing
 // and project export; each keeps its place in the order.
 int CliRun::check_printer_compatibility() { return 0; }
 int CliRun::refresh_printer_settings() { return 0; }
 int CliRun::refresh_process_and_filaments() { return 0; }
 int CliRun::settle_filament_colours() { return 0; }
-int CliRun::apply_transforms() { return 0; }
 int CliRun::arrange_plates() { return 0; }
 int CliRun::slice_plates() { return 0; }
 int CliRun::render_thumbnails() { return 0; }

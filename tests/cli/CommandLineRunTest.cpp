@@ -108,7 +108,8 @@ TEST_F(CommandLineRun, LogGoesToStandardError)
 
 TEST_F(CommandLineRun, LauncherSwitchesTakeNoValue)
 {
-    const test::ChildResult result = run({"--sw-renderer", "cube.stl", "--single-instance", "--info", "--no-single-instance"});
+    const test::ChildResult result =
+        run({"--sw-renderer", "cube.stl", "--single-instance", "--ensure-on-bed", "--info", "--no-single-instance"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("[cube.stl]"), std::string::npos) << result.out;
 }
@@ -183,6 +184,7 @@ TEST_F(CommandLineRun, RefusedRunsExitWithTheirCode)
         {{"--downward-check", "cube.stl"}, 254, "the option downward_check is not supported", true},
         {{"--uptodate-filaments", "f.json", "--info"}, 254, "the option uptodate_filaments is not", true},
         {{"--load-assemble-list", "list.json", "--info"}, 254, "the option load_assemble_list is not", true},
+        {{"--scale", "2", "--ensure-on-bed", "--export-stl", "cube.stl"}, 254, "the option scale is not supported", true},
         {{"--info", "missing.stl"}, 253, "No such file: missing.stl", true},
         {{"--info", "truncated.stl"}, 250, "truncated.stl: ", true},
         {{"--slice", "0", "cube.stl"}, 248, "error: option not supported yet: slice", true},
