@@ -203,6 +203,16 @@ TEST_F(CommandLineRun, RefusedRunsExitWithTheirCode)
     }
 }
 
+TEST_F(CommandLineRun, InstalledLauncherRunsFromItsLink)
+{
+    const test::ChildResult install =
+        test::run_child(ZINTRA_CMAKE_COMMAND, {"--install", ZINTRA_BUILD_DIR, "--prefix", m_folder.file("prefix")}, m_folder.path());
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    const test::ChildResult result = test::run_child(m_folder.file("prefix/bin/tolvar-slicer"), {"--info", "cube.stl"}, m_folder.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(report_values(result.out).at("number_of_facets"), "12");
+}
+
 TEST_F(CommandLineRun, LibraryExportsOnlyItsEntry)
 {
     const fs::path library = fs::path(ZINTRA_LAUNCHER_PATH).parent_path() / "libtolvar-slicer.so";
