@@ -12,7 +12,7 @@ namespace Zintra::test {
 
 struct ChildResult
 {
-    int         status = -1; // the exit status, 0 to 255
+    int         status = -1; // the exit status, 0 to 255; -1 when the child did not exit normally
     std::string out;
     std::string err;
 };

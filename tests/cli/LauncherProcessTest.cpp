@@ -97,9 +97,12 @@ TEST_F(LauncherProcess, OnADisplayTheSystemOpenGLIsKept)
     if (!fs::exists(xvfb_run))
         GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path launcher = install(ZINTRA_RECORDING_LIBRARY_PATH);
+    // The system OpenGL driver keeps memory to the end of the process, which a
+    // sanitizer build would report as the launcher's leak.
     const test::ChildResult result =
         test::run_child(xvfb_run, {"-a", launcher.string(), "--info"}, m_folder.path(),
-                        {{"ZINTRA_TEST_RECORD", m_folder.file("record")}, {"LIBGL_ALWAYS_SOFTWARE", ""}});
+                        {{"ZINTRA_TEST_RECORD", m_folder.file("record")}, {"LIBGL_ALWAYS_SOFTWARE", ""},
+                         {"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err.find("software OpenGL renderer"), std::string::npos) << result.err;
     EXPECT_NE(record().find("software \n"), std::string::npos) << record();
