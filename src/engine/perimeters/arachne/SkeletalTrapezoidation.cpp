@@ -71,8 +71,11 @@ void SkeletalTrapezoidation::plan_walls(WallLinesPerInset &output, bool filter_o
     assign_bead_counts();
     absorb_short_noncentral_regions();
     place_transitions();
+    m_rise.clear();
     add_extra_ribs();
+    m_rise.clear();
     build_wall_lines();
+    m_rise.clear();
     m_output = nullptr;
 }
 

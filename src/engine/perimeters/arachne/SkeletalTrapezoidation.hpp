@@ -91,7 +91,7 @@ private:
     bool place_transition_end(Edge *edge, coord_t start_pos, coord_t end_pos, coord_t half_length, float start_rest,
                               float end_rest, int32_t lower_count, std::vector<std::shared_ptr<TransitionEnds>> &lists,
                               WalkGuard &guard);
-    bool leads_downward(Edge *outgoing, coord_t travelled, coord_t max_distance, int32_t lower_count, WalkGuard &guard) const;
+    bool leads_downward(Edge *outgoing, coord_t travelled, coord_t max_distance, int32_t lower_count, WalkGuard &guard);
     void insert_transition_ends(std::vector<std::shared_ptr<TransitionEnds>> &lists);
     void add_extra_ribs();
     // Splits the rest of a central edge (last, running from `from` to `to` in
@@ -109,7 +109,6 @@ private:
     std::shared_ptr<BeadingPropagation> nearest_beading(Node *node, coord_t max_distance);
     std::shared_ptr<BeadingPropagation> keep_beading(Node *node, BeadingPropagation propagation);
     void place_junctions();
-    std::shared_ptr<ExtrusionJunctions> edge_junctions(Edge *edge);
     void link_junctions();
     Edge *quad_peak_edge(Edge *quad_start) const;
     void append_wall_segment(const ExtrusionJunction &from, const ExtrusionJunction &to, bool is_odd, bool force_new_line,
@@ -124,6 +123,8 @@ private:
     coord_t                     m_transition_filter_deviation;
     coord_t                     m_propagation_distance;
 
+    // Valid while radii and links stay unchanged; plan_walls clears it after each pass that splits edges.
+    RiseCache                                           m_rise;
     PolygonSegmentRefs                                  m_segments;
     std::unordered_map<const VoronoiEdge *, Edge *>     m_edge_map;
     std::unordered_map<const VoronoiVertex *, Node *>   m_vertex_map;

@@ -74,7 +74,7 @@ void SkeletalTrapezoidation::assign_bead_counts()
         if (edge.is_central())
             edge.to->data.bead_count = m_strategy.ideal_count_for_thickness(2 * edge.to->data.boundary_distance);
     for (Node &node : m_graph.nodes) {
-        if (!node.is_local_peak())
+        if (!m_rise.is_local_peak(node))
             continue;
         if (node.data.boundary_distance < 0) {
             BOOST_LOG_TRIVIAL(warning) << "Distance to boundary not yet computed for local maximum!";
@@ -243,7 +243,7 @@ SkeletalTrapezoidation::collect_dissolvable_transitions(Edge *edge, const Transi
     edge->for_each_in_fan_after([&](Edge *outgoing) {
         if (!outgoing->is_central())
             return true;
-        const bool points_up = outgoing->points_up();
+        const bool points_up = m_rise.points_up(*outgoing);
         Edge      *upward    = points_up ? outgoing : outgoing->twin;
         const WalkStep step(guard, upward != nullptr ? upward : outgoing);
         if (!step) {

@@ -48,20 +48,17 @@ void hand_over_incident_edge(Edge *leaving)
         node->incident_edge = leaving->prev != nullptr ? leaving->prev->twin : nullptr;
 }
 
-// Equal-radius stretches can close into rings (the middle of a constant-width
-// tube); each query remembers the edges it has answered or is answering, so an
-// edge met again on the way counts as leading nowhere.
-using RiseMemo = std::unordered_map<const Edge *, std::optional<coord_t>>;
+} // namespace
 
-std::optional<coord_t> distance_to_rise(const Edge &edge, RiseMemo &memo, size_t depth)
+std::optional<coord_t> RiseCache::distance_to_rise(const Edge &edge, size_t depth)
 {
     const coord_t from_r = edge.from->data.boundary_distance, to_r = edge.to->data.boundary_distance;
     if (to_r > from_r)
         return 0;
-    if (to_r < from_r)
+    if (to_r < from_r || depth >= WalkGuard::max_depth)
         return std::nullopt;
-    const auto [entry, fresh] = memo.try_emplace(&edge, std::nullopt);
-    if (!fresh || depth >= WalkGuard::max_depth)
+    const auto [entry, fresh] = m_distance.try_emplace(&edge, std::nullopt);
+    if (!fresh)
         return entry->second;
     std::optional<coord_t> ret;
     bool at_once = false;
@@ -70,7 +67,7 @@ std::optional<coord_t> distance_to_rise(const Edge &edge, RiseMemo &memo, size_t
         at_once = true;
     }
     edge.for_each_in_fan_after([&](const Edge *outgoing) {
-        if (const std::optional<coord_t> d = distance_to_rise(*outgoing, memo, depth + 1); d && (!ret || *d < *ret))
+        if (const std::optional<coord_t> d = distance_to_rise(*outgoing, depth + 1); d && (!ret || *d < *ret))
             ret = d;
         if (outgoing->twin == nullptr) {
             ret     = std::nullopt;
@@ -83,25 +80,23 @@ std::optional<coord_t> distance_to_rise(const Edge &edge, RiseMemo &memo, size_t
     });
     if (ret && !at_once)
         *ret += edge.length();
-    memo[&edge] = ret;
+    m_distance[&edge] = ret;
     return ret;
 }
 
-using CanRiseMemo = std::unordered_map<const Edge *, bool>;
-
-bool can_rise(const Edge &edge, bool strict, CanRiseMemo &memo, size_t depth)
+bool RiseCache::can_rise(const Edge &edge, bool strict, size_t depth)
 {
     const coord_t from_r = edge.from->data.boundary_distance, to_r = edge.to->data.boundary_distance;
     if (to_r > from_r)
         return true;
-    if (to_r < from_r || strict)
+    if (to_r < from_r || strict || depth >= WalkGuard::max_depth)
         return false;
-    const auto [entry, fresh] = memo.try_emplace(&edge, false);
-    if (!fresh || depth >= WalkGuard::max_depth)
+    const auto [entry, fresh] = m_can_rise.try_emplace(&edge, false);
+    if (!fresh)
         return entry->second;
     bool ret = edge.next == nullptr;
     edge.for_each_in_fan_after([&](const Edge *outgoing) {
-        if (can_rise(*outgoing, false, memo, depth + 1))
+        if (can_rise(*outgoing, false, depth + 1))
             ret = true;
         else if (outgoing->twin == nullptr)
             return false;
@@ -109,37 +104,34 @@ bool can_rise(const Edge &edge, bool strict, CanRiseMemo &memo, size_t depth)
             ret = true;
         return !ret;
     });
-    memo[&edge] = ret;
+    m_can_rise[&edge] = ret;
     return ret;
 }
 
-} // namespace
-
-std::optional<coord_t> Edge::distance_to_rise() const
+bool RiseCache::points_up(const Edge &edge)
 {
-    RiseMemo memo;
-    return Arachne::distance_to_rise(*this, memo, 0);
-}
-
-bool Edge::can_rise(bool strict) const
-{
-    CanRiseMemo memo;
-    return Arachne::can_rise(*this, strict, memo, 0);
-}
-
-bool Edge::points_up() const
-{
-    const coord_t from_r = from->data.boundary_distance, to_r = to->data.boundary_distance;
+    const coord_t from_r = edge.from->data.boundary_distance, to_r = edge.to->data.boundary_distance;
     if (to_r != from_r)
         return to_r > from_r;
-    const std::optional<coord_t> forward  = distance_to_rise();
-    const std::optional<coord_t> backward = twin ? twin->distance_to_rise() : std::nullopt;
+    const std::optional<coord_t> forward  = distance_to_rise(edge);
+    const std::optional<coord_t> backward = edge.twin ? distance_to_rise(*edge.twin) : std::nullopt;
     if (forward)
         return !backward || *forward < *backward;
     if (backward)
         return false;
-    return to->p < from->p;
+    return edge.to->p < edge.from->p;
 }
+
+bool RiseCache::is_local_peak(const Node &node, bool strict)
+{
+    if (node.data.boundary_distance == 0)
+        return false;
+    return node.for_each_outgoing([&](const Edge *edge) { return !can_rise(*edge, strict); }) == FanEnd::closed;
+}
+
+std::optional<coord_t> Edge::distance_to_rise() const { return RiseCache().distance_to_rise(*this); }
+bool Edge::can_rise(bool strict) const { return RiseCache().can_rise(*this, strict); }
+bool Edge::points_up() const { return RiseCache().points_up(*this); }
 
 Edge *Edge::next_quad_start() const
 {
@@ -152,12 +144,7 @@ Edge *Edge::next_quad_start() const
     return last->twin;
 }
 
-bool Node::is_local_peak(bool strict) const
-{
-    if (data.boundary_distance == 0)
-        return false;
-    return for_each_outgoing([strict](const Edge *edge) { return !edge->can_rise(strict); }) == FanEnd::closed;
-}
+bool Node::is_local_peak(bool strict) const { return RiseCache().is_local_peak(*this, strict); }
 
 bool Node::is_branch_point() const
 {

@@ -10,7 +10,9 @@
 #include "perimeters/arachne/SkeletalTrapezoidationJoint.hpp"
 
 #include <list>
+#include <memory_resource>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace Zintra::Arachne {
@@ -20,8 +22,8 @@ class SkeletalTrapezoidationGraph
 public:
     struct Node;
     struct Edge;
-    using Edges = std::list<Edge>;
-    using Nodes = std::list<Node>;
+    using Edges = std::pmr::list<Edge>;
+    using Nodes = std::pmr::list<Node>;
 
     struct Edge
     {
@@ -69,8 +71,19 @@ public:
         bool touches_central_edge() const;
     };
 
-    Edges edges;
-    Nodes nodes;
+    SkeletalTrapezoidationGraph() = default;
+    // Elements point at each other and into the graph's own storage.
+    SkeletalTrapezoidationGraph(const SkeletalTrapezoidationGraph &)            = delete;
+    SkeletalTrapezoidationGraph &operator=(const SkeletalTrapezoidationGraph &) = delete;
+
+private:
+    // A graph lives for one planning run: its elements are carved from large
+    // blocks and released all at once, instead of one allocation each.
+    std::pmr::monotonic_buffer_resource m_storage;
+
+public:
+    Edges edges{ &m_storage };
+    Nodes nodes{ &m_storage };
 
     Node *add_node_front(const Point &p);
     Node *add_node_back(const Point &p);
@@ -103,6 +116,35 @@ private:
     bool  collapse_quad_middle(Edge *middle, Edge *quad_end, Edges::iterator &walk);
     void  collapse_quad(Edge *quad_start, Edge *quad_end, Edges::iterator &walk);
     void  remove_edge_during_walk(Edge *edge, Edges::iterator &walk);
+};
+
+// Answers of the walks over equal-radius edges, kept while the graph's radii
+// and links stay as they are: a long constant-width stretch is then walked
+// once, not once per edge. Clear it after the graph changes.
+class RiseCache
+{
+public:
+    using Edge = SkeletalTrapezoidationGraph::Edge;
+    using Node = SkeletalTrapezoidationGraph::Node;
+
+    std::optional<coord_t> distance_to_rise(const Edge &edge) { return distance_to_rise(edge, 0); }
+    bool                   can_rise(const Edge &edge, bool strict = false) { return can_rise(edge, strict, 0); }
+    bool                   points_up(const Edge &edge);
+    bool                   is_local_peak(const Node &node, bool strict = false);
+    void                   clear()
+    {
+        m_distance.clear();
+        m_can_rise.clear();
+    }
+
+private:
+    std::optional<coord_t> distance_to_rise(const Edge &edge, size_t depth);
+    bool                   can_rise(const Edge &edge, bool strict, size_t depth);
+
+    // An edge whose walk is still running reads as leading nowhere, which
+    // ends rings of equal radius.
+    std::unordered_map<const Edge *, std::optional<coord_t>> m_distance;
+    std::unordered_map<const Edge *, bool>                   m_can_rise;
 };
 
 template<typename Fn> void SkeletalTrapezoidationGraph::Edge::for_each_in_fan_after(Fn &&fn) const

@@ -94,7 +94,7 @@ bool SkeletalTrapezoidation::place_transition_end(Edge *edge, coord_t start_pos,
     }
 
     const bool at_lower_end = end_rest == 0.f;
-    Edge      *upward       = edge->points_up() || edge->twin == nullptr ? edge : edge->twin;
+    Edge      *upward       = m_rise.points_up(*edge) || edge->twin == nullptr ? edge : edge->twin;
     const coord_t position  = upward == edge ? end_pos : length - end_pos;
     std::shared_ptr<TransitionEnds> list = upward->data.transition_ends.lock();
     if (!list || list->empty()) {
@@ -111,7 +111,7 @@ bool SkeletalTrapezoidation::place_transition_end(Edge *edge, coord_t start_pos,
 }
 
 bool SkeletalTrapezoidation::leads_downward(Edge *outgoing, coord_t travelled, coord_t max_distance, int32_t lower_count,
-                                            WalkGuard &guard) const
+                                            WalkGuard &guard)
 {
     const WalkStep step(guard, outgoing);
     if (!step)

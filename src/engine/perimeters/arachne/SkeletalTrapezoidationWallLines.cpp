@@ -86,13 +86,13 @@ std::vector<SkeletalTrapezoidation::Edge *> SkeletalTrapezoidation::sorted_quad_
     };
     std::vector<Entry> entries;
     for (Edge &edge : m_graph.edges) {
-        if (edge.prev == nullptr || edge.next == nullptr || !edge.points_up())
+        if (edge.prev == nullptr || edge.next == nullptr || !m_rise.points_up(edge))
             continue;
         const bool flat = edge.from->data.boundary_distance == edge.to->data.boundary_distance;
         coord_t    key  = 0;
         if (flat) {
-            const std::optional<coord_t> forward  = edge.distance_to_rise();
-            const std::optional<coord_t> backward = edge.twin ? edge.twin->distance_to_rise() : std::nullopt;
+            const std::optional<coord_t> forward  = m_rise.distance_to_rise(edge);
+            const std::optional<coord_t> backward = edge.twin ? m_rise.distance_to_rise(*edge.twin) : std::nullopt;
             key = std::min(forward.value_or(no_rise), backward.value_or(no_rise)) - edge.length();
         }
         entries.push_back({ &edge, edge.to->data.boundary_distance, flat, key });
@@ -281,17 +281,6 @@ void SkeletalTrapezoidation::place_junctions()
     }
 }
 
-std::shared_ptr<ExtrusionJunctions> SkeletalTrapezoidation::edge_junctions(Edge *edge)
-{
-    std::shared_ptr<ExtrusionJunctions> junctions = edge->data.junctions.lock();
-    if (!junctions || junctions->empty()) {
-        junctions = std::make_shared<ExtrusionJunctions>();
-        m_edge_junctions.push_back(junctions);
-        edge->data.junctions = junctions;
-    }
-    return junctions;
-}
-
 SkeletalTrapezoidation::Edge *SkeletalTrapezoidation::quad_peak_edge(Edge *quad_start) const
 {
     Edge *peak = quad_start;
@@ -307,6 +296,13 @@ SkeletalTrapezoidation::Edge *SkeletalTrapezoidation::quad_peak_edge(Edge *quad_
 }
 
 namespace {
+
+// A copy of the junctions on an edge; none for a missing edge or list.
+ExtrusionJunctions junctions_on(const SkeletalTrapezoidationGraph::Edge *edge)
+{
+    const std::shared_ptr<ExtrusionJunctions> junctions = edge != nullptr ? edge->data.junctions.lock() : nullptr;
+    return junctions ? *junctions : ExtrusionJunctions{};
+}
 
 // The junctions of the neighbouring edge continue the list past its inner end.
 void extend_junctions(ExtrusionJunctions &junctions, const ExtrusionJunctions &more)
@@ -344,17 +340,15 @@ void SkeletalTrapezoidation::link_junctions()
             Edge *peak      = quad_peak_edge(quad_start);
             Edge *from_peak = peak->next;
             if (from_peak != nullptr) {
-                ExtrusionJunctions from_junctions = *edge_junctions(peak);
-                ExtrusionJunctions to_junctions   = from_peak->twin ? *edge_junctions(from_peak->twin) : ExtrusionJunctions{};
+                ExtrusionJunctions from_junctions = junctions_on(peak);
+                ExtrusionJunctions to_junctions   = junctions_on(from_peak->twin);
                 if (peak->prev != nullptr) {
-                    const auto more = peak->prev->data.junctions.lock();
-                    extend_junctions(from_junctions, more ? *more : ExtrusionJunctions{});
+                    extend_junctions(from_junctions, junctions_on(peak->prev));
                     if (peak->prev->prev != nullptr)
                         BOOST_LOG_TRIVIAL(warning) << "The edge we're about to connect is already connected.";
                 }
                 if (from_peak->next != nullptr) {
-                    const auto more = from_peak->next->twin ? from_peak->next->twin->data.junctions.lock() : nullptr;
-                    extend_junctions(to_junctions, more ? *more : ExtrusionJunctions{});
+                    extend_junctions(to_junctions, junctions_on(from_peak->next->twin));
                     if (from_peak->next->next != nullptr)
                         BOOST_LOG_TRIVIAL(warning) << "The edge we're about to connect is already connected!";
                 }
@@ -421,7 +415,7 @@ void SkeletalTrapezoidation::add_peak_dots()
 {
     for (Node &node : m_graph.nodes) {
         const std::shared_ptr<BeadingPropagation> propagation = node.data.propagation.lock();
-        if (!propagation || propagation->beading.bead_widths.size() % 2 == 0 || !node.is_local_peak(true) ||
+        if (!propagation || propagation->beading.bead_widths.size() % 2 == 0 || !m_rise.is_local_peak(node, true) ||
             node.touches_central_edge())
             continue;
         const size_t inset = propagation->beading.bead_widths.size() / 2;
