@@ -98,6 +98,16 @@ std::set<coord_t> widths_of(const WallLinesPerInset &lines)
     return widths;
 }
 
+Polygon finely_split_strip(coord_t length, coord_t width, int pieces)
+{
+    Polygon p;
+    for (int i = 0; i <= pieces; ++i)
+        p.points.emplace_back(length * i / pieces, 0);
+    for (int i = pieces; i >= 0; --i)
+        p.points.emplace_back(length * i / pieces, width);
+    return p;
+}
+
 Polygons t_shape()
 {
     return { Polygon{ { 0, 0 }, { 2 * mm, 0 }, { 2 * mm, 8 * mm }, { 6 * mm, 8 * mm }, { 6 * mm, 10 * mm }, { -4 * mm, 10 * mm },
@@ -253,4 +263,43 @@ TEST(SkeletalTrapezoidation, BlendsBeadings)
         BeadingStrategy::Beading{ 1200, { 400, 400, 400 }, { 200, 600, 1000 }, 0 }, 0.2f,
         BeadingStrategy::Beading{ 1200, { 600, 600 }, { 300, 900 }, 0 }, 500);
     EXPECT_LT(switched.bead_locations[0], 300);
+}
+
+TEST(SkeletalTrapezoidation, ZeroPropagationDistanceBlendsWithoutDividingByZero)
+{
+    const BeadingStrategyPtr strategy = two_wall_strategy();
+    const Polygons           wedge{ Polygon{ { 0, 0 }, { 30 * mm, -3 * mm / 2 }, { 30 * mm, 3 * mm / 2 } } };
+    SkeletalTrapezoidation   planner(wedge, *strategy, strategy->get_transitioning_angle(), mm * 8 / 10, 100 * mm, mm / 10, 0);
+    WallLinesPerInset        lines;
+    planner.plan_walls(lines, false);
+    expect_well_formed(lines);
+    EXPECT_GT(junction_count(lines), 0u);
+}
+
+TEST(SkeletalTrapezoidation, UnmarkingOutlineEdgesStillPlans)
+{
+    const BeadingStrategyPtr strategy = two_wall_strategy();
+    SkeletalTrapezoidation   planner  = make_planner({ rectangle(0, 0, 10 * mm, 10 * mm) }, *strategy);
+    WallLinesPerInset        lines;
+    planner.plan_walls(lines, true);
+    expect_well_formed(lines);
+}
+
+TEST(SkeletalTrapezoidation, RoughOutlinesPlan)
+{
+    const Polygons outlines[] = {
+        // A repeated point and a point on a straight side.
+        { Polygon{ { 0, 0 }, { 5 * mm, 0 }, { 5 * mm, 0 }, { 10 * mm, 0 }, { 10 * mm, 3 * mm }, { 0, 3 * mm } } },
+        // A fine circle: many tiny segments.
+        { circle(3 * mm, 2000) },
+        // A sliver thinner than any bead.
+        { rectangle(0, 0, 10 * mm, mm / 20) },
+        // A constant-width strip whose sides are split into 4,000 pieces each:
+        // its centre line is thousands of edges of equal radius.
+        { finely_split_strip(40 * mm, 6 * mm / 10, 4000) },
+    };
+    for (const Polygons &outline : outlines) {
+        const WallLinesPerInset lines = plan(outline);
+        expect_well_formed(lines);
+    }
 }
