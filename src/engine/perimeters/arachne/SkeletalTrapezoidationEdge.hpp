@@ -52,7 +52,6 @@ struct SkeletalTrapezoidationEdge
 
     bool has_transition_mids(bool accept_empty = false) const { return has_live(transition_mids, accept_empty); }
     bool has_transition_ends(bool accept_empty = false) const { return has_live(transition_ends, accept_empty); }
-    bool has_junctions(bool accept_empty = false) const { return has_live(junctions, accept_empty); }
 
 private:
     template<typename List> static bool has_live(const std::weak_ptr<List> &ref, bool accept_empty)

@@ -152,13 +152,11 @@ bool SkeletalTrapezoidation::leads_downward(Edge *outgoing, coord_t travelled, c
 void SkeletalTrapezoidation::insert_transition_ends(std::vector<std::shared_ptr<TransitionEnds>> &lists)
 {
     for (Edge &edge : m_graph.edges) {
-        if (edge.twin == nullptr)
+        if (edge.twin == nullptr || !edge.twin->data.has_transition_ends())
             continue;
         const std::shared_ptr<TransitionEnds> twin_ends = edge.twin->data.transition_ends.lock();
-        if (!twin_ends || twin_ends->empty())
-            continue;
-        std::shared_ptr<TransitionEnds> own = edge.data.transition_ends.lock();
-        if (!own || own->empty()) {
+        std::shared_ptr<TransitionEnds>       own       = edge.data.transition_ends.lock();
+        if (!edge.data.has_transition_ends()) {
             own = std::make_shared<TransitionEnds>();
             lists.push_back(own);
             edge.data.transition_ends = own;
