@@ -303,3 +303,45 @@ TEST(SkeletalTrapezoidation, RoughOutlinesPlan)
         expect_well_formed(lines);
     }
 }
+
+namespace {
+
+double line_length(const ExtrusionLines &lines)
+{
+    double length = 0;
+    for (const ExtrusionLine &line : lines)
+        for (size_t i = 1; i < line.junctions.size(); ++i)
+            length += std::sqrt(distance_squared(line.junctions[i - 1].position, line.junctions[i].position));
+    return length;
+}
+
+} // namespace
+
+TEST(SkeletalTrapezoidation, SquareWallsRunHalfABeadAndOneAndAHalfBeadsIn)
+{
+    const WallLinesPerInset lines = plan({ rectangle(0, 0, 10 * mm, 10 * mm) });
+    ASSERT_EQ(lines.size(), 3u);
+    // Each wall is one line around the square, linked quad after quad.
+    EXPECT_EQ(lines[0].size(), 1u);
+    EXPECT_EQ(lines[1].size(), 1u);
+    EXPECT_NEAR(line_length(lines[0]), 4 * 9.6 * mm, 0.01 * mm);
+    EXPECT_NEAR(line_length(lines[1]), 4 * 8.8 * mm, 0.01 * mm);
+    for (const ExtrusionJunction &j : lines[0].front().junctions)
+        EXPECT_EQ(j.width, 4 * mm / 10);
+    // The inner end of the capped walls is marked with zero-width beads.
+    for (const ExtrusionLine &line : lines[2])
+        for (const ExtrusionJunction &j : line.junctions)
+            EXPECT_EQ(j.width, 0);
+}
+
+TEST(SkeletalTrapezoidation, NarrowRingGetsOneOddCentreLineAllRound)
+{
+    const WallLinesPerInset lines = plan({ circle(5 * mm, 300), reversed(circle(44 * mm / 10, 280)) });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(odd_lines(lines), lines[0].size());
+    // The centre circle has a radius of 4.7 mm.
+    EXPECT_NEAR(line_length(lines[0]), 2 * std::numbers::pi * 4.7 * mm, 0.05 * mm);
+    for (const ExtrusionLine &line : lines[0])
+        for (const ExtrusionJunction &j : line.junctions)
+            EXPECT_NEAR(double(j.width), 0.6 * mm, 0.02 * mm);
+}
