@@ -217,8 +217,9 @@ TEST(SkeletalTrapezoidation, GraphInvariantsHold)
             EXPECT_EQ(edge.twin->twin, &edge);
             EXPECT_EQ(edge.twin->from, edge.to);
             EXPECT_EQ(edge.twin->to, edge.from);
-            if (edge.next != nullptr)
+            if (edge.next != nullptr) {
                 EXPECT_EQ(edge.next->prev, &edge);
+            }
             if (edge.prev != nullptr)
                 continue;
             // A quad runs from the outline to the outline.

@@ -133,16 +133,37 @@ std::optional<coord_t> Edge::distance_to_rise() const { return RiseCache().dista
 bool Edge::can_rise(bool strict) const { return RiseCache().can_rise(*this, strict); }
 bool Edge::points_up() const { return RiseCache().points_up(*this); }
 
+namespace {
+
+// Quads are a few edges long; a longer chain is a damaged one.
+constexpr size_t max_quad_length = size_t(1) << 16;
+
+// Follows link from edge until it ends, comes back to edge, or runs too long;
+// answers the last edge reached and whether the chain ended normally.
+std::pair<Edge *, bool> follow_quad(const Edge *edge, Edge *Edge::*link)
+{
+    Edge *last = const_cast<Edge *>(edge);
+    for (size_t steps = 0; steps < max_quad_length; ++steps) {
+        Edge *following = last->*link;
+        if (following == nullptr)
+            return { last, true };
+        if (following == edge)
+            return { last, false };
+        last = following;
+    }
+    return { last, false };
+}
+
+} // namespace
+
 Edge *Edge::next_quad_start() const
 {
-    const Edge *last = this;
-    while (last->next != nullptr) {
-        last = last->next;
-        if (last == this)
-            return nullptr;
-    }
-    return last->twin;
+    const auto [last, ended] = follow_quad(this, &Edge::next);
+    return ended ? last->twin : nullptr;
 }
+
+Edge *Edge::last_in_quad() const { return follow_quad(this, &Edge::next).first; }
+Edge *Edge::first_in_quad() const { return follow_quad(this, &Edge::prev).first; }
 
 bool Node::is_local_peak(bool strict) const { return RiseCache().is_local_peak(*this, strict); }
 
@@ -281,9 +302,7 @@ void SkeletalTrapezoidationGraph::collapse_short_edges(coord_t snap_distance)
         ++walk;
         if (quad_start->prev != nullptr)
             continue;
-        Edge *quad_end = quad_start;
-        while (quad_end->next != nullptr && quad_end->next != quad_start)
-            quad_end = quad_end->next;
+        Edge *quad_end = quad_start->last_in_quad();
         Edge *middle = quad_start->next != nullptr && quad_start->next != quad_end ? quad_start->next : nullptr;
         if (middle != nullptr && within_distance(middle->from->p, middle->to->p, snap_distance)) {
             if (middle->twin == nullptr) {
@@ -302,12 +321,7 @@ void SkeletalTrapezoidationGraph::collapse_short_edges(coord_t snap_distance)
 
 std::pair<Point, Point> SkeletalTrapezoidationGraph::source_segment(const Edge *edge) const
 {
-    const Edge *first = edge, *last = edge;
-    for (size_t steps = 0; first->prev != nullptr && steps < edges.size(); ++steps)
-        first = first->prev;
-    for (size_t steps = 0; last->next != nullptr && steps < edges.size(); ++steps)
-        last = last->next;
-    return { first->from->p, last->to->p };
+    return { edge->first_in_quad()->from->p, edge->last_in_quad()->to->p };
 }
 
 std::pair<Edge *, Edge *> SkeletalTrapezoidationGraph::add_transition_rib(Edge *edge, Node *node)

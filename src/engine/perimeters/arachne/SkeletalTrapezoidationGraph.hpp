@@ -45,8 +45,13 @@ public:
         // it only falls.
         std::optional<coord_t> distance_to_rise() const;
         bool can_rise(bool strict = false) const;
-        // The twin of the last edge of this edge's quad.
+        // The twin of the last edge of this edge's quad; none when the quad
+        // closes on itself.
         Edge *next_quad_start() const;
+        // The last edge reached by next (the one before this edge again when
+        // the quad closes on itself) and the first reached by prev.
+        Edge *last_in_quad() const;
+        Edge *first_in_quad() const;
         // The first edges of the fan that follows this edge: next, then each
         // twin's next, up to this edge's twin.
         template<typename Fn> void for_each_in_fan_after(Fn &&fn) const;

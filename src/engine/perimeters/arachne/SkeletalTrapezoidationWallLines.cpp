@@ -284,10 +284,10 @@ void SkeletalTrapezoidation::place_junctions()
 SkeletalTrapezoidation::Edge *SkeletalTrapezoidation::quad_peak_edge(Edge *quad_start) const
 {
     Edge *peak = quad_start;
-    for (Edge *edge = quad_start; edge != nullptr; edge = edge->next) {
+    for (Edge *edge = quad_start, *last = quad_start->last_in_quad();; edge = edge->next) {
         if (edge->to->data.boundary_distance > peak->to->data.boundary_distance)
             peak = edge;
-        if (edge->next == quad_start)
+        if (edge == last)
             break;
     }
     if (peak->next == nullptr && peak->to->data.boundary_distance - junction_snap < peak->from->data.boundary_distance && peak->prev)
@@ -334,9 +334,7 @@ void SkeletalTrapezoidation::link_junctions()
         bool  new_line   = true;
         // The walk stops at a quad start already taken, so a broken twin chain cannot loop.
         while (quad_start != nullptr && quad_starts.erase(quad_start)) {
-            Edge *quad_end = quad_start;
-            while (quad_end->next != nullptr && quad_end->next != quad_start)
-                quad_end = quad_end->next;
+            Edge *quad_end  = quad_start->last_in_quad();
             Edge *peak      = quad_peak_edge(quad_start);
             Edge *from_peak = peak->next;
             if (from_peak != nullptr) {
