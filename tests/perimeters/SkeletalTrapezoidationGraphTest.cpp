@@ -89,29 +89,34 @@ TEST(SkeletalTrapezoidationGraph, QuadsSharingAStartNodeGetTheirOwn)
 
 TEST(SkeletalTrapezoidationGraph, EqualRadiusRingsAnswerWithoutLooping)
 {
-    // A closed ring of equal radius with no way up or out.
-    Graph                      graph;
-    std::vector<Graph::Node *> ring;
-    for (int i = 0; i < 6; ++i) {
-        ring.push_back(graph.add_node_back({ i * 100, 0 }));
-        ring.back()->data.boundary_distance = 400;
+    // Closed rings of equal radius with no way up or out; the long one is
+    // deeper than any walk may recurse.
+    for (const int size : { 6, 20000 }) {
+        SCOPED_TRACE(size);
+        Graph                      graph;
+        std::vector<Graph::Node *> ring;
+        for (int i = 0; i < size; ++i) {
+            ring.push_back(graph.add_node_back({ i * 100, 0 }));
+            ring.back()->data.boundary_distance = 400;
+        }
+        std::vector<Graph::Edge *> forward, backward;
+        for (int i = 0; i < size; ++i) {
+            forward.push_back(graph.add_edge_back(ring[i], ring[(i + 1) % size]));
+            backward.push_back(graph.add_edge_back(ring[(i + 1) % size], ring[i]));
+            make_twins(forward.back(), backward.back());
+        }
+        for (int i = 0; i < size; ++i) {
+            link_in_quad(forward[i], forward[(i + 1) % size]);
+            link_in_quad(backward[(i + 1) % size], backward[i]);
+            ring[i]->incident_edge = forward[i];
+        }
+        RiseCache cache;
+        EXPECT_FALSE(cache.distance_to_rise(*forward[0]).has_value());
+        EXPECT_FALSE(cache.can_rise(*forward[0]));
+        EXPECT_TRUE(cache.is_local_peak(*ring[0]));
+        EXPECT_EQ(cache.points_up(*forward[0]), ring[1]->p < ring[0]->p);
+        EXPECT_EQ(forward[0]->next_quad_start(), nullptr);
     }
-    std::vector<Graph::Edge *> forward, backward;
-    for (int i = 0; i < 6; ++i) {
-        forward.push_back(graph.add_edge_back(ring[i], ring[(i + 1) % 6]));
-        backward.push_back(graph.add_edge_back(ring[(i + 1) % 6], ring[i]));
-        make_twins(forward.back(), backward.back());
-    }
-    for (int i = 0; i < 6; ++i) {
-        link_in_quad(forward[i], forward[(i + 1) % 6]);
-        link_in_quad(backward[(i + 1) % 6], backward[i]);
-        ring[i]->incident_edge = forward[i];
-    }
-    EXPECT_FALSE(forward[0]->distance_to_rise().has_value());
-    EXPECT_FALSE(forward[0]->can_rise());
-    EXPECT_TRUE(ring[0]->is_local_peak());
-    EXPECT_EQ(forward[0]->points_up(), ring[1]->p < ring[0]->p);
-    EXPECT_EQ(forward[0]->next_quad_start(), nullptr);
 }
 
 TEST(InsertionOrderedSet, ErasingMovesTheLastMemberIntoTheHole)
