@@ -17,7 +17,6 @@
 namespace Zintra {
 
 class Model;
-struct PlateBBoxData;
 
 // The published-model record the editing window keeps for the open project;
 // the package reads and writes only its model id and region.
@@ -130,6 +129,32 @@ struct PlateData
     bool                             locked = false;
     // Set by the plates from the slice result; not stored in the package.
     int                              timelapse_warning_code = 0;
+};
+
+// The first-layer box of one object of a sliced plate (min x, min y, max x, max y).
+struct BBoxData
+{
+    int                id = 0;
+    std::vector<float> bbox;
+    float              area         = 0.f;
+    float              layer_height = 0.f;
+    std::string        name;
+};
+
+// The first-layer summary of a sliced plate.
+struct PlateBBoxData
+{
+    std::vector<float>       bbox_all;
+    std::vector<int>         filament_ids;
+    std::vector<std::string> filament_colors;
+    bool                     is_seq_print    = false;
+    int                      first_extruder  = 0;
+    float                    nozzle_diameter = 0.4f;
+    int                      version         = 2;
+    std::string              bed_type;
+    std::vector<BBoxData>    bbox_objects;
+
+    bool is_valid() const { return !bbox_objects.empty(); }
 };
 
 // Deletes every record and empties the list.
