@@ -119,6 +119,8 @@ bool zip_writer_add_compressed(mz_zip_archive *archive, const char *name, std::u
 {
     if (!zip_record_is_writing(archive) || !name || !data)
         return zip_record_fail(archive, MZ_ZIP_INVALID_PARAMETER);
+    // Stored data must be marked as such, or libzip would deflate it.
+    const unsigned level = data->deflated ? MZ_DEFAULT_LEVEL : MZ_NO_COMPRESSION;
     auto *holder = new CompressedSource{std::move(data), 0, {}};
     zip_error_init(&holder->error);
     zip_source_t *source = zip_source_function(archive->m_pState->zip, serve_compressed, holder);
@@ -127,7 +129,7 @@ bool zip_writer_add_compressed(mz_zip_archive *archive, const char *name, std::u
         delete holder;
         return zip_record_fail(archive, zip_get_error(archive->m_pState->zip));
     }
-    return add_source(archive, name, source, 0, false);
+    return add_source(archive, name, source, level, level == MZ_NO_COMPRESSION);
 }
 
 bool mz_zip_writer_add_mem(mz_zip_archive *archive, const char *name, const void *data, std::size_t size, unsigned level_and_flags)
