@@ -75,7 +75,7 @@ TEST(XmlStreamParser, KeepsPrefixedNamesAndRefusesOutsideEntities)
     ASSERT_TRUE(parser.feed(text.data() + 10, text.size() - 10, true));
     EXPECT_EQ(names, (std::vector<std::string>{"m:colorgroup", "m:color"}));
 
-    for (const std::string document : {std::string("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><a>&x;</a>"),
+    for (const std::string &document : {std::string("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><a>&x;</a>"),
                                        std::string("<!DOCTYPE a [<!ENTITY % p \"x\">]><a/>")}) {
         XmlStreamParser refusing;
         EXPECT_FALSE(refusing.feed(document.data(), document.size(), true)) << document;

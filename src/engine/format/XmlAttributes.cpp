@@ -42,19 +42,25 @@ std::vector<std::string> split_at_single_blanks(const std::string &text)
 
 } // namespace
 
-std::optional<std::string> xml_attribute_text(const char **attributes, const char *name)
+const char *xml_attribute_value(const char **attributes, const char *name)
 {
     if (!attributes || !name)
-        return std::nullopt;
+        return nullptr;
     std::size_t count = 0;
     while (attributes[count])
         ++count;
     if (count == 0 || count % 2 != 0)
-        return std::nullopt;
+        return nullptr;
     for (std::size_t i = 0; i < count; i += 2)
         if (std::strcmp(attributes[i], name) == 0)
-            return std::string(attributes[i + 1]);
-    return std::nullopt;
+            return attributes[i + 1];
+    return nullptr;
+}
+
+std::optional<std::string> xml_attribute_text(const char **attributes, const char *name)
+{
+    const char *value = xml_attribute_value(attributes, name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 std::string xml_attribute_string(const char **attributes, const char *name)
@@ -64,27 +70,31 @@ std::string xml_attribute_string(const char **attributes, const char *name)
 
 int xml_attribute_int(const char **attributes, const char *name)
 {
-    const auto value = xml_attribute_text(attributes, name);
-    return value ? leading_int(value->c_str()) : 0;
+    const char *value = xml_attribute_value(attributes, name);
+    return value ? leading_int(value) : 0;
 }
 
 float xml_attribute_float(const char **attributes, const char *name)
 {
-    const auto value = xml_attribute_text(attributes, name);
+    const char *value = xml_attribute_value(attributes, name);
     if (!value)
         return 0.f;
     float result = 0.f;
-    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), result, std::chars_format::general);
+    const auto [end, error] = std::from_chars(value, value + std::strlen(value), result, std::chars_format::general);
     // Out of range reads as the nearest representable value, as strtof would give.
     if (error == std::errc::result_out_of_range)
-        return value->front() == '-' ? -HUGE_VALF : HUGE_VALF;
+        return *value == '-' ? -HUGE_VALF : HUGE_VALF;
     return error == std::errc() ? result : 0.f;
 }
 
 bool xml_attribute_bool(const char **attributes, const char *name)
 {
-    const auto value = xml_attribute_text(attributes, name);
-    return !value || c_text_to_int(*value) != 0;
+    const char *value = xml_attribute_value(attributes, name);
+    if (!value)
+        return true;
+    while (is_blank(*value))
+        ++value;
+    return leading_int(value) != 0;
 }
 
 double c_text_to_double(const std::string &text)

@@ -14,6 +14,8 @@ namespace Zintra {
 // list or one with an odd number of entries counts as empty; the first
 // attribute of the name wins.
 std::optional<std::string> xml_attribute_text(const char **attributes, const char *name);
+// The value inside the list, or null when missing; nothing is copied.
+const char *xml_attribute_value(const char **attributes, const char *name);
 // Empty when missing.
 std::string xml_attribute_string(const char **attributes, const char *name);
 // Optional "+" or "-", then decimal digits up to the first other character;

@@ -52,10 +52,15 @@ std::string read_model_part_triangle(_UVS_3MF_Importer::CurrentObject &object, c
         return too_many_triangles_error;
     object.triangles.emplace_back(xml_attribute_int(attributes, "v1"), xml_attribute_int(attributes, "v2"),
                                   xml_attribute_int(attributes, "v3"));
-    object.support_paint.push_back(xml_attribute_string(attributes, "paint_supports"));
-    object.seam_paint.push_back(xml_attribute_string(attributes, "paint_seam"));
-    object.color_paint.push_back(xml_attribute_string(attributes, "paint_color"));
-    object.face_properties.push_back(xml_attribute_string(attributes, "face_property"));
+    // Most triangles are unpainted: an empty text needs no allocation.
+    const auto push = [attributes](std::vector<std::string> &texts, const char *name) {
+        const char *value = xml_attribute_value(attributes, name);
+        texts.emplace_back(value ? value : "");
+    };
+    push(object.support_paint, "paint_supports");
+    push(object.seam_paint, "paint_seam");
+    push(object.color_paint, "paint_color");
+    push(object.face_properties, "face_property");
     return {};
 }
 

@@ -203,21 +203,29 @@ bool _UVS_3MF_Exporter::_add_auxiliary_dir_to_archive(mz_zip_archive &archive, c
 
 bool _UVS_3MF_Exporter::_add_gcode_md5_files_to_archive(mz_zip_archive &archive, PlateDataPtrs &plate_data_list)
 {
-    for (PlateData *plate : plate_data_list) {
-        if (!plate || plate->gcode_file.empty() || !plate->sliced_valid || !file_exists(plate->gcode_file))
-            continue;
-        std::string digest;
+    std::vector<PlateData *> plates;
+    for (PlateData *plate : plate_data_list)
+        if (plate && !plate->gcode_file.empty() && plate->sliced_valid && file_exists(plate->gcode_file))
+            plates.push_back(plate);
+    // The digests are computed side by side; their entries go in in plate order.
+    std::vector<std::string> digests(plates.size());
+    std::atomic<bool>        read_all{true};
+    tbb::parallel_for(std::size_t(0), plates.size(), [&](std::size_t i) {
         try {
-            file_md5_hex(plate->gcode_file, digest);
+            file_md5_hex(plates[i]->gcode_file, digests[i]);
         } catch (const std::exception &e) {
-            BOOST_LOG_TRIVIAL(error) << "Zintra::_UVS_3MF_Exporter::_save_model_to_file, cannot read " << plate->gcode_file << ": " << e.what();
-            return false;
+            BOOST_LOG_TRIVIAL(error) << "Zintra::_UVS_3MF_Exporter::_save_model_to_file, cannot read " << plates[i]->gcode_file << ": " << e.what();
+            read_all = false;
         }
-        plate->gcode_file_md5 = digest;
-        const std::string entry = "Metadata/plate_" + std::to_string(plate->plate_index + 1) + ".gcode.md5";
-        if (!add_text_entry(archive, entry, digest)) {
+    });
+    if (!read_all)
+        return false;
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        plates[i]->gcode_file_md5 = digests[i];
+        const std::string entry = "Metadata/plate_" + std::to_string(plates[i]->plate_index + 1) + ".gcode.md5";
+        if (!add_text_entry(archive, entry, digests[i])) {
             BOOST_LOG_TRIVIAL(error) << "Zintra::_UVS_3MF_Exporter::_save_model_to_file"
-                                     << boost::format(", store  gcode md5 to 3mf's %1%,  length %2%, failed\n") % entry % digest.size();
+                                     << boost::format(", store  gcode md5 to 3mf's %1%,  length %2%, failed\n") % entry % digests[i].size();
             return false;
         }
     }
