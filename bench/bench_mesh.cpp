@@ -6,6 +6,8 @@
 #include "mesh/TriangleMesh.hpp"
 #include "mesh/TriangleMeshSlicer.hpp"
 
+#include "BenchTorus.hpp"
+
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 
@@ -18,25 +20,7 @@ using namespace Zintra;
 
 namespace {
 
-// A closed torus of 2 * rings * sides facets.
-indexed_triangle_set torus(int rings, int sides)
-{
-    indexed_triangle_set its;
-    const double pi = std::numbers::pi;
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < sides; ++j) {
-            const double u = 2. * pi * i / rings, v = 2. * pi * j / sides;
-            const double r = 50. + 15. * std::cos(v);
-            its.vertices.emplace_back(float(r * std::cos(u)), float(r * std::sin(u)), float(15. * std::sin(v)));
-        }
-    auto id = [&](int i, int j) { return (i % rings) * sides + (j % sides); };
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < sides; ++j) {
-            its.indices.emplace_back(id(i, j), id(i + 1, j), id(i + 1, j + 1));
-            its.indices.emplace_back(id(i, j), id(i + 1, j + 1), id(i, j + 1));
-        }
-    return its;
-}
+using bench::torus;
 
 // The generated file, written once per process.
 const std::string &million_facet_stl()

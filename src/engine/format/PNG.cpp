@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -228,6 +229,58 @@ bool write_png_file(const std::string &path_utf8, std::size_t width, std::size_t
         BOOST_LOG_TRIVIAL(error) << "write_png_file: File could not be written: " << path_utf8;
         ok = false;
     }
+    return ok;
+}
+
+namespace {
+
+void append_to_vector(png_structp png, png_bytep data, png_size_t length)
+{
+    auto *out = static_cast<std::vector<std::uint8_t> *>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flush_nothing(png_structp) {}
+
+bool encode_guarded(png_structp png, png_infop info, std::vector<std::uint8_t> &out, png_uint_32 width, png_uint_32 height,
+                    int color_type, int level, png_bytep *rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, &out, append_to_vector, flush_nothing);
+    png_set_compression_level(png, level);
+    png_set_IHDR(png, info, width, height, 8, color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool encode_png(const std::uint8_t *data, std::size_t width, std::size_t height, int channels, int level,
+                bool bottom_row_first, std::vector<std::uint8_t> &out)
+{
+    out.clear();
+    const int color_type = channels == 1 ? PNG_COLOR_TYPE_GRAY : channels == 3 ? PNG_COLOR_TYPE_RGB
+                         : channels == 4 ? PNG_COLOR_TYPE_RGBA : -1;
+    if (color_type < 0 || !data || width == 0 || height == 0 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
+    png_infop   info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    const std::size_t row_bytes = width * std::size_t(channels);
+    std::vector<png_bytep> rows(height);
+    for (std::size_t i = 0; i < height; ++i)
+        rows[i] = const_cast<png_bytep>(data + (bottom_row_first ? height - 1 - i : i) * row_bytes);
+    const bool ok = encode_guarded(png, info, out, png_uint_32(width), png_uint_32(height), color_type,
+                                   std::clamp(level, 0, 9), rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (!ok)
+        out.clear();
     return ok;
 }
 

@@ -67,6 +67,12 @@ bool decode_grey_png(IStream &stream, GreyImage &out_img);
 // 1 byte per pixel) or 2 (RGB, 3 bytes per pixel).
 bool write_png_file(const std::string &path_utf8, std::size_t width, std::size_t height, int color_type, const std::uint8_t *data);
 
+// Encodes 8-bit pixels of 1 (grey), 3 (RGB) or 4 (RGBA) channels as a PNG in
+// memory; level 0 to 10 (10 and 9 both compress hardest). With bottom_row_first
+// the last row of the data becomes the top of the picture.
+bool encode_png(const std::uint8_t *data, std::size_t width, std::size_t height, int channels, int level,
+                bool bottom_row_first, std::vector<std::uint8_t> &out);
+
 bool write_grey_png(const std::string &path_utf8, std::size_t width, std::size_t height, const std::vector<std::uint8_t> &data);
 bool write_grey_png(const std::string &path_utf8, std::size_t width, std::size_t height, const std::uint8_t *data);
 bool write_grey_png(const char *path_utf8, std::size_t width, std::size_t height, const std::uint8_t *data);

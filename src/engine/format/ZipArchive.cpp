@@ -45,7 +45,7 @@ bool open_zip_reader(mz_zip_archive *zip, const std::string &path)
 
 bool open_zip_writer(mz_zip_archive *zip, const std::string &path)
 {
-    return open_zip(zip, path, "wb", [](mz_zip_archive *z, FILE *f) { return mz_zip_writer_init_cfile(z, f, 0); });
+    return zip && mz_zip_writer_init_file(zip, path);
 }
 
 bool close_zip_reader(mz_zip_archive *zip)

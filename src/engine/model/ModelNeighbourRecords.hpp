@@ -25,6 +25,9 @@ struct ModelInfo
     std::string                        cover_file;
     std::string                        license;
     std::string                        description;
+    std::string                        copyright;
+    std::string                        model_name;
+    std::string                        origin;
     std::map<std::string, std::string> metadata_items;
 };
 

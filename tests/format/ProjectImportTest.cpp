@@ -1,0 +1,267 @@
+#include "ProjectPackageFixture.hpp"
+
+#include "format/ZipStagedEntry.hpp"
+#include "platform/AppVersion.hpp"
+#include "platform/FileContents.hpp"
+
+#include <boost/filesystem.hpp>
+
+namespace Zintra {
+namespace {
+
+using test::ProjectPackage;
+
+const std::string rels_with_model =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Target=\"/3D/3dmodel.model\" Id=\"a\" Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
+    "</Relationships>";
+
+std::string model_part(const std::string &attributes, const std::string &resources, const std::string &build)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model " + attributes +
+           " xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\"><resources>" + resources + "</resources><build>" +
+           build + "</build></model>";
+}
+
+const std::string triangle_object =
+    "<object id=\"1\" type=\"model\"><mesh><vertices><vertex x=\"1\" y=\"2\" z=\"3\"/><vertex x=\"1.5e1\" y=\"1,5\"/>"
+    "<vertex x=\"0\" y=\"0\" z=\"1\"/></vertices><triangles><triangle v1=\"0\" v2=\"1\" v3=\"2\" paint_color=\"4\"/>"
+    "</triangles></mesh></object>";
+
+// Writes a package of the given entries, in order.
+std::string write_package(const test::TempFolder &folder, const std::string &name,
+                          const std::vector<std::pair<std::string, std::string>> &files)
+{
+    const std::string path = folder.file(name);
+    ZipArchive archive;
+    EXPECT_TRUE(open_zip_writer(&archive.arch, path));
+    for (const auto &[entry, bytes] : files)
+        EXPECT_TRUE(mz_zip_writer_add_mem(&archive.arch, entry.c_str(), bytes.data(), bytes.size(), MZ_DEFAULT_LEVEL));
+    EXPECT_TRUE(mz_zip_writer_finalize_archive(&archive.arch));
+    EXPECT_TRUE(close_zip_writer(&archive.arch));
+    return path;
+}
+
+bool has_error(const _UVS_3MF_Importer &importer, const std::string &text)
+{
+    for (const std::string &error : importer.errors())
+        if (error.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(ProjectPackage, PackageOfAnotherProducerReadsUnitsNamesAndBuildItems)
+{
+    const std::string path = write_package(m_temp, "other.3mf", {
+        {"_rels/.rels", rels_with_model},
+        {"3D/3dmodel.model", model_part("unit=\"inch\"", triangle_object,
+                                        "<item objectid=\"1\" transform=\"1 0 0 0 1 0 0 0 1 10 0 0\" printable=\"0\"/>"
+                                        "<item objectid=\"1\" transform=\"1 0 0 0 0 0 0 0 1 10 0 0\"/>")},
+    });
+    const auto loaded = load(path);
+    ASSERT_TRUE(loaded->ok);
+    ASSERT_EQ(loaded->model.objects.size(), 1u);
+    const ModelObject &object = *loaded->model.objects.front();
+    EXPECT_EQ(object.name, "other");
+    ASSERT_EQ(object.instances.size(), 2u);
+    EXPECT_FALSE(object.instances[0]->printable);
+    EXPECT_TRUE(object.instances[1]->printable);
+    EXPECT_EQ(object.instances[0]->get_offset(), Vec3d(10., 0., 0.)) << "placements are not scaled";
+    EXPECT_TRUE(object.instances[1]->get_matrix().isApprox(Transform3d::Identity())) << "a flat transform is refused";
+    const auto &parsed = loaded->importer.current_objects().at({"", 1});
+    EXPECT_EQ(parsed.vertices[0], Vec3f(25.4f, 50.8f, 76.2f));
+    EXPECT_EQ(parsed.vertices[1], Vec3f(15.f * 25.4f, 25.4f, 0.f));
+    EXPECT_EQ(parsed.color_paint.front(), "4");
+}
+
+TEST_F(ProjectPackage, RejectedPackagesNameTheirFault)
+{
+    const std::string two_objects = triangle_object + "<object id=\"1\"><mesh/></object>";
+    struct Case
+    {
+        const char                                       *what;
+        std::vector<std::pair<std::string, std::string>>  files;
+        const char                                       *error;
+    } cases[] = {
+        {"no start part", {{"_rels/.rels", "<Relationships/>"}, {"3D/3dmodel.model", model_part("", "", "")}}, nullptr},
+        {"object of type support",
+         {{"_rels/.rels", rels_with_model}, {"3D/3dmodel.model", model_part("", "<object id=\"1\" type=\"support\"/>", "")}},
+         "Found invalid object"},
+        {"duplicate object", {{"_rels/.rels", rels_with_model}, {"3D/3dmodel.model", model_part("", two_objects, "")}},
+         "Found object with duplicate id"},
+        {"build item without object",
+         {{"_rels/.rels", rels_with_model}, {"3D/3dmodel.model", model_part("", triangle_object, "<item objectid=\"7\"/>")}},
+         "can not find object id 7 to builditem"},
+        {"vertex that is not finite",
+         {{"_rels/.rels", rels_with_model},
+          {"3D/3dmodel.model", model_part("", "<object id=\"1\"><mesh><vertices><vertex x=\"inf\"/></vertices></mesh></object>", "")}},
+         "Found invalid vertex"},
+        {"syntax error in the model part",
+         {{"_rels/.rels", rels_with_model}, {"3D/3dmodel.model", "<model><resources>\n<object id=\"1\"></resources>"}},
+         "while parsing '3D/3dmodel.model' at line 2"},
+        {"external entity",
+         {{"_rels/.rels", rels_with_model},
+          {"3D/3dmodel.model", "<!DOCTYPE model [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><model>&x;</model>"}},
+         "Archive does not contain a valid model"},
+        {"missing start part", {{"_rels/.rels", rels_with_model}}, "File /3D/3dmodel.model not found from archive"},
+        {"listed object part missing",
+         {{"_rels/.rels", rels_with_model},
+          {"3D/_rels/3dmodel.model.rels",
+           "<Relationships><Relationship Target=\"/3D/Objects/gone.model\" Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/></Relationships>"},
+          {"3D/3dmodel.model", model_part("", "", "")}},
+         "Archive does not contain a valid model for /3D/Objects/gone.model"},
+        {"object part of type support",
+         {{"_rels/.rels", rels_with_model},
+          {"3D/_rels/3dmodel.model.rels",
+           "<Relationships><Relationship Target=\"/3D/Objects/a.model\" Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/></Relationships>"},
+          {"3D/Objects/a.model", model_part("", "<object id=\"1\" type=\"support\"/>", "")},
+          {"3D/3dmodel.model", model_part("", "", "")}},
+         "Found invalid object for /3D/Objects/a.model"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        Model model;
+        add_cube(model, "Kept", 1., Vec3d::Zero());
+        const std::string path = write_package(m_temp, "bad.3mf", test.files);
+        DynamicPrintConfig config;
+        ConfigSubstitutionContext substitutions(SubstitutionRule::Report);
+        PlateDataPtrs plates;
+        ProjectPresets presets;
+        bool from_family = false;
+        Semver version;
+        EXPECT_FALSE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version, {},
+                                  LoadStrategy_LoadModel));
+        ASSERT_EQ(model.objects.size(), 1u) << "the caller's model is untouched";
+        EXPECT_EQ(model.objects.front()->name, "Kept");
+        const auto loaded = load(path);
+        EXPECT_FALSE(loaded->ok);
+        if (test.error)
+            EXPECT_TRUE(has_error(loaded->importer, test.error)) << ::testing::PrintToString(loaded->importer.errors());
+        else
+            EXPECT_TRUE(loaded->importer.errors().empty());
+    }
+}
+
+TEST_F(ProjectPackage, ObjectPartsAreKeyedByPathAndReadOnce)
+{
+    const std::string part = model_part("", triangle_object, "<item objectid=\"1\"/>");
+    const std::string rels =
+        "<Relationships>"
+        "<Relationship Target=\"/3D/Objects/a.model\" Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
+        "<Relationship Target=\"/3D/Objects/b.model\" Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
+        "<Relationship Target=\"/3D/Objects/a.model\" Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
+        "</Relationships>";
+    const std::string main = model_part("",
+                                        "<object id=\"5\"><components><component p:path=\"/3D/Objects/a.model\" objectid=\"1\"/>"
+                                        "<component p:path=\"/3D/Objects/b.model\" objectid=\"1\"/></components></object>",
+                                        "<item objectid=\"5\"/>");
+    const auto loaded = load(write_package(m_temp, "parts.3mf", {{"_rels/.rels", rels_with_model},
+                                                                 {"3D/_rels/3dmodel.model.rels", rels},
+                                                                 {"3D/Objects/a.model", part},
+                                                                 {"3D/Objects/b.model", part},
+                                                                 {"3D/3dmodel.model", main}}));
+    ASSERT_TRUE(loaded->ok) << ::testing::PrintToString(loaded->importer.errors());
+    EXPECT_EQ(loaded->importer.current_objects().size(), 3u);
+    EXPECT_TRUE(loaded->importer.current_objects().count({"/3D/Objects/a.model", 1}));
+    EXPECT_TRUE(loaded->importer.current_objects().count({"/3D/Objects/b.model", 1}));
+}
+
+TEST_F(ProjectPackage, EntriesReachNoFolderOutsideTheirOwn)
+{
+    // Entry names that try to leave the auxiliary or backup folder.
+    const auto loaded = [&] {
+        const std::string path = write_package(m_temp, "escape.3mf", {
+            {"_rels/.rels", rels_with_model},
+            {"3D/3dmodel.model", model_part("", triangle_object, "<item objectid=\"1\"/>")},
+            {"Auxiliaries/../../escaped.txt", "out"},
+            {"Auxiliaries/sub/../../../escaped2.txt", "out"},
+            {"Auxiliaries/pictures/sub/kept.txt", "kept"},
+            {"Metadata/../escaped3.png", "out"},
+            {"Metadata/plate_1.png", "picture"},
+        });
+        return load(path, LoadStrategy_LoadModel | LoadStrategy_LoadConfig | LoadStrategy_LoadAuxiliary);
+    }();
+    ASSERT_TRUE(loaded->ok) << ::testing::PrintToString(loaded->importer.errors());
+    for (const auto &entry : boost::filesystem::recursive_directory_iterator(m_temp.path()))
+        EXPECT_EQ(entry.path().filename().string().find("escaped"), std::string::npos) << entry.path();
+    const std::string backup = loaded->model.backup_path;
+    std::string bytes;
+    read_file_to_string(backup + "/Auxiliaries/pictures/sub/kept.txt", bytes);
+    EXPECT_EQ(bytes, "kept");
+    read_file_to_string(backup + "/Metadata/plate_1.png", bytes);
+    EXPECT_EQ(bytes, "picture");
+    read_file_to_string(backup + "/origin.txt", bytes);
+    EXPECT_EQ(bytes, m_temp.file("escape.3mf"));
+}
+
+TEST_F(ProjectPackage, CancelStopsTheLoadAtItsStage)
+{
+    Model saved;
+    add_cube(saved, "Box", 1., Vec3d::Zero());
+    const std::string path = save(saved, SaveStrategy_Zip64);
+    std::vector<std::vector<int>> reports;
+    Model model;
+    DynamicPrintConfig config;
+    ConfigSubstitutionContext substitutions(SubstitutionRule::Report);
+    PlateDataPtrs plates;
+    ProjectPresets presets;
+    bool from_family = false;
+    Semver version;
+    EXPECT_FALSE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version,
+                              [&](int stage, int current, int total, bool &cancel) {
+                                  reports.push_back({stage, current, total});
+                                  cancel = stage == IMPORT_STAGE_EXTRACT && current == 2;
+                              },
+                              LoadStrategy_LoadModel));
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports.front(), (std::vector<int>{IMPORT_STAGE_OPEN, 0, 1}));
+    EXPECT_EQ(reports.back()[0], IMPORT_STAGE_EXTRACT);
+    EXPECT_EQ(reports.back()[1], 2);
+    EXPECT_TRUE(model.objects.empty());
+
+    reports.clear();
+    ASSERT_TRUE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version,
+                             [&](int stage, int current, int total, bool &) { reports.push_back({stage, current, total}); },
+                             LoadStrategy_LoadModel));
+    EXPECT_TRUE(from_family);
+    EXPECT_EQ(version.to_string(), Semver::parse(app_version)->to_string());
+    EXPECT_EQ(reports.back(), (std::vector<int>{IMPORT_STAGE_FINISH, 0, 1}));
+    ASSERT_EQ(model.objects.size(), 1u);
+}
+
+TEST_F(ProjectPackage, CoverPictureFollowsTheRelationships)
+{
+    Model model;
+    add_cube(model, "Box", 1., Vec3d::Zero());
+    const std::string aux = model.get_auxiliary_file_temp_path();
+    boost::filesystem::create_directories(aux + "/.thumbnails");
+    test::TempFolder pictures;
+    boost::filesystem::copy_file(pictures.write("middle.png", "middle bytes"), aux + "/.thumbnails/thumbnail_middle.png");
+    const std::string path = save(model, SaveStrategy_Zip64);
+    EXPECT_EQ(uvs_3mf_get_thumbnail(path.c_str()), "middle bytes");
+    const std::string plain = write_package(m_temp, "plain.3mf", {{"_rels/.rels", rels_with_model}, {"Metadata/plate_1.png", "plate"}});
+    EXPECT_EQ(uvs_3mf_get_thumbnail(plain.c_str()), "plate");
+    EXPECT_EQ(uvs_3mf_get_thumbnail(m_temp.file("missing.3mf").c_str()), "");
+}
+
+TEST_F(ProjectPackage, EveryConsortiumSampleParses)
+{
+    const boost::filesystem::path root = boost::filesystem::path(ZINTRA_TESTDATA_DIR) / "3mf-samples" / "examples";
+    if (!boost::filesystem::exists(root))
+        GTEST_SKIP() << "no sample folder at " << root;
+    int count = 0;
+    for (const auto &entry : boost::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".3mf")
+            continue;
+        ++count;
+        const auto loaded = load(entry.path().string());
+        EXPECT_TRUE(loaded->ok) << entry.path() << ::testing::PrintToString(loaded->importer.errors());
+        EXPECT_FALSE(loaded->model.objects.empty()) << entry.path();
+        for (const ModelObject *object : loaded->model.objects)
+            EXPECT_FALSE(object->instances.empty()) << entry.path();
+    }
+    EXPECT_GT(count, 0);
+}
+
+} // namespace
+} // namespace Zintra
