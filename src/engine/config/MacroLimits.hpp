@@ -12,13 +12,13 @@ namespace Zintra::client {
 inline constexpr int max_nesting_depth = 256;
 
 // Longest string value a template may build.
-inline constexpr std::size_t max_string_length = std::size_t(16) << 20;
+inline constexpr std::size_t max_string_length = std::size_t(4) << 20;
 
 // Most elements a template may put into one list.
 inline constexpr std::size_t max_list_length = std::size_t(1) << 20;
 
 // Bytes of variable text a run may copy and of list elements it may create,
 // summed over the run: bounds both the memory and the time of a run.
-inline constexpr std::size_t max_bytes_per_run = std::size_t(256) << 20;
+inline constexpr std::size_t max_bytes_per_run = std::size_t(64) << 20;
 
 } // namespace Zintra::client
