@@ -202,11 +202,11 @@ bool TemplateParser::unary_expression(Iterator &pos, expr &result)
 
 bool TemplateParser::function_call(Iterator &pos, expr &result)
 {
-    if (pos == m_last || !is_letter(*pos))
+    const std::string_view function = word_at(pos);
+    if (function.empty())
         return false;
-    Iterator p = pos;
-    if (keyword(p, "min") || keyword(p, "max") || keyword(p, "random")) {
-        const std::string_view function(pos, std::size_t(p - pos));
+    Iterator p = pos + function.size();
+    if (function == "min" || function == "max" || function == "random") {
         expect_char(p, '(');
         expr first = required_expression(p);
         expect_char(p, ',');
@@ -217,8 +217,8 @@ bool TemplateParser::function_call(Iterator &pos, expr &result)
         else
             min_max(first, second, function == "min");
         result = std::move(first);
-    } else if (keyword(p, "digits") || keyword(p, "zdigits")) {
-        const bool zero_pad = *pos == 'z';
+    } else if (function == "digits" || function == "zdigits") {
+        const bool zero_pad = function == "zdigits";
         expect_char(p, '(');
         expr value = required_expression(p);
         expect_char(p, ',');
@@ -228,8 +228,8 @@ bool TemplateParser::function_call(Iterator &pos, expr &result)
             expected(p, "optional_parameter");
         digits(value, width, precision, zero_pad);
         result = std::move(value);
-    } else if (keyword(p, "int") || keyword(p, "round")) {
-        const bool rounds = *pos == 'r';
+    } else if (function == "int" || function == "round") {
+        const bool rounds = function == "round";
         expect_char(p, '(');
         expr operand = required_expression(p);
         expect_char(p, ')');
@@ -237,25 +237,24 @@ bool TemplateParser::function_call(Iterator &pos, expr &result)
             round(result, std::move(operand));
         else
             expr::to_int(result, std::move(operand));
-    } else if (keyword(p, "is_nil") || keyword(p, "empty") || keyword(p, "size")) {
-        const char function = *pos;
+    } else if (function == "is_nil" || function == "empty" || function == "size") {
         expect_char(p, '(');
         OptWithPos variable;
         if (!variable_reference(p, variable))
             expected(p, "variable reference");
         expect_char(p, ')');
-        if (function == 'i')
+        if (function == "is_nil")
             is_nil(m_context, variable, result);
-        else if (function == 'e')
+        else if (function == "empty")
             vector_empty(m_context, variable, result);
         else
             vector_size(m_context, variable, result);
-    } else if (keyword(p, "one_of")) {
+    } else if (function == "one_of") {
         expect_char(p, '(');
         if (!one_of(p, result))
             expected(p, "one_of");
         expect_char(p, ')');
-    } else if (keyword(p, "interpolate_table")) {
+    } else if (function == "interpolate_table") {
         expect_char(p, '(');
         if (!interpolate_table(p, result))
             expected(p, "interpolate_table");
@@ -280,8 +279,9 @@ bool TemplateParser::literal(Iterator &pos, expr &result)
     } else if (integer_number(p, integer)) {
         skip(p);
         result = skipping ? expr(SourceRange{start, p}) : expr(integer, {start, p});
-    } else if (keyword(p, "true") || keyword(p, "false")) {
-        const bool value = *start == 't';
+    } else if (const std::string_view word = word_at(p); word == "true" || word == "false") {
+        const bool value = word == "true";
+        p += word.size();
         skip(p);
         result = skipping ? expr(SourceRange{start, p}) : expr(value, {start, p});
     } else if (string_literal(p, string))

@@ -10,11 +10,20 @@
 namespace Zintra::client {
 
 TemplateGrammar::TemplateGrammar()
-    : m_reserved{"and",    "digits", "zdigits", "empty",  "if",     "int",    "is_nil",
-                 "local",  "else",   "elsif",   "endif",  "false",  "global", "interpolate_table",
-                 "min",    "max",    "random",  "repeat", "round",  "not",    "one_of",
-                 "or",     "size",   "true"}
+    : m_reserved{"and",   "digits", "zdigits", "empty",  "if",    "int",    "is_nil", "local",
+                 "else",  "elsif",  "endif",   "false",  "global", "interpolate_table",
+                 "min",   "max",    "random",  "repeat", "round", "not",    "one_of", "or",
+                 "size",  "true"}
 {}
+
+bool TemplateGrammar::is_reserved(std::string_view word) const
+{
+    // Two dozen short words: comparing lengths first beats hashing.
+    for (const std::string_view reserved : m_reserved)
+        if (reserved.size() == word.size() && reserved == word)
+            return true;
+    return false;
+}
 
 const TemplateGrammar &TemplateGrammar::instance()
 {
@@ -71,7 +80,7 @@ TemplateParser::NestingGuard::NestingGuard(TemplateParser &parser, Iterator at) 
         throw_error("Nesting of the template is too deep", {at, at});
 }
 
-void TemplateParser::skip(Iterator &pos) const
+void TemplateParser::skip_blanks(Iterator &pos) const
 {
     for (; pos != m_last; ++pos) {
         if (is_blank(*pos))
@@ -86,28 +95,12 @@ void TemplateParser::skip(Iterator &pos) const
     }
 }
 
-Iterator TemplateParser::after_blanks(Iterator pos) const
+std::string_view TemplateParser::word_at(Iterator pos) const
 {
-    skip(pos);
-    return pos;
-}
-
-bool TemplateParser::lit(Iterator &pos, char c) const
-{
-    const Iterator p = after_blanks(pos);
-    if (p == m_last || *p != c)
-        return false;
-    pos = p + 1;
-    return true;
-}
-
-bool TemplateParser::lit(Iterator &pos, std::string_view text) const
-{
-    const Iterator p = after_blanks(pos);
-    if (std::size_t(m_last - p) < text.size() || std::string_view(p, text.size()) != text)
-        return false;
-    pos = p + text.size();
-    return true;
+    Iterator end = pos;
+    while (end != m_last && is_identifier_char(*end))
+        ++end;
+    return std::string_view(pos, std::size_t(end - pos));
 }
 
 bool TemplateParser::keyword(Iterator &pos, std::string_view word) const
@@ -164,8 +157,13 @@ void TemplateParser::start(std::string &output)
 bool TemplateParser::text(Iterator &pos, std::string &output) const
 {
     Iterator p = pos;
-    while (utf8_char(p, '[', '{'))
-        ;
+    for (;;) {
+        // Runs of plain ASCII first; other bytes go through the UTF-8 check.
+        while (p != m_last && (*p & 0x80) == 0 && *p != '[' && *p != '{')
+            ++p;
+        if (!utf8_char(p, '[', '{'))
+            break;
+    }
     if (p == pos)
         return false;
     output.append(pos, p);
@@ -346,7 +344,11 @@ bool TemplateParser::macro_statement(Iterator &pos, std::string &output)
 
 bool TemplateParser::variable_assignment(Iterator &pos)
 {
-    Iterator   p = pos;
+    Iterator p = after_blanks(pos);
+    // A name followed by neither "=" nor an index is no assignment; resolving
+    // it here would only repeat what the expression that follows does.
+    if (const Iterator next = after_blanks(p + word_at(p).size()); next == m_last || (*next != '=' && *next != '['))
+        return false;
     OptWithPos target;
     if (!variable_reference(p, target) || !lit(p, '='))
         return false;

@@ -3,9 +3,9 @@
 // expressions. Parsing and evaluation are one pass over the template.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace Zintra::client {
 
@@ -19,12 +19,12 @@ public:
     static const TemplateGrammar &instance();
 
     // One of the 24 reserved words, which cannot name a variable.
-    bool is_reserved(std::string_view word) const { return m_reserved.count(word) != 0; }
+    bool is_reserved(std::string_view word) const;
 
 private:
     TemplateGrammar();
 
-    std::unordered_set<std::string_view> m_reserved;
+    std::array<std::string_view, 24> m_reserved;
 };
 
 // Runs the grammar over the whole template with the context: the produced

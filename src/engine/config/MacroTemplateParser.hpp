@@ -44,10 +44,37 @@ private:
 
     // Characters: white space in code, single characters, operators and
     // keywords (each skipping white space before it), UTF-8 characters.
-    void skip(Iterator &pos) const;
-    Iterator after_blanks(Iterator pos) const;
-    bool lit(Iterator &pos, char c) const;
-    bool lit(Iterator &pos, std::string_view text) const;
+    void skip(Iterator &pos) const
+    {
+        // Most skip points have nothing to skip.
+        if (pos == m_last || (*pos != ' ' && *pos != '\t' && *pos != '\n' && *pos != '\r' && (*pos & 0x80) == 0))
+            return;
+        skip_blanks(pos);
+    }
+    void skip_blanks(Iterator &pos) const;
+    Iterator after_blanks(Iterator pos) const
+    {
+        skip(pos);
+        return pos;
+    }
+    // The word of identifier characters at pos, without skipping.
+    std::string_view word_at(Iterator pos) const;
+    bool lit(Iterator &pos, char c) const
+    {
+        const Iterator p = after_blanks(pos);
+        if (p == m_last || *p != c)
+            return false;
+        pos = p + 1;
+        return true;
+    }
+    bool lit(Iterator &pos, std::string_view text) const
+    {
+        const Iterator p = after_blanks(pos);
+        if (std::size_t(m_last - p) < text.size() || *p != text.front() || std::string_view(p, text.size()) != text)
+            return false;
+        pos = p + text.size();
+        return true;
+    }
     bool keyword(Iterator &pos, std::string_view word) const;
     bool utf8_char(Iterator &pos, char excluded, char also_excluded) const;
     [[noreturn]] void expected(Iterator at, const char *tag) const;
