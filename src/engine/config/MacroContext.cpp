@@ -39,10 +39,29 @@ DynamicConfig *MyContext::global_variables() const
 
 OptWithPos MyContext::find_variable(const SourceRange &name)
 {
-    OptWithPos variable;
-    variable.range = name;
-    if (skipping())
+    if (skipping()) {
+        OptWithPos variable;
+        variable.range = name;
         return variable;
+    }
+    const std::string_view text(name.begin, std::size_t(name.end - name.begin));
+    for (const ResolvedName &resolved : m_resolved)
+        if (resolved.name.size() == text.size() && resolved.name == text) {
+            OptWithPos variable;
+            variable.opt          = resolved.opt;
+            variable.writable_opt = resolved.writable_opt;
+            variable.range        = name;
+            return variable;
+        }
+    OptWithPos variable = resolve(name);
+    m_resolved.push_back({text, variable.opt, variable.writable_opt});
+    return variable;
+}
+
+OptWithPos MyContext::resolve(const SourceRange &name)
+{
+    OptWithPos variable;
+    variable.range        = name;
     const std::string key = text_of(name);
     if ((variable.opt = find_readonly(key)) != nullptr)
         return variable;

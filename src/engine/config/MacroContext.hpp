@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Zintra::client {
@@ -106,7 +107,18 @@ public:
     void report_parse_error(const std::string &tag, Iterator first, Iterator last, Iterator position);
 
 private:
-    std::size_t m_bytes_charged = 0;
+    // Names this run has resolved. Options are never replaced during a run
+    // (declarations only add names), so the pointers stay valid.
+    struct ResolvedName
+    {
+        std::string_view name;
+        const ConfigOption *opt;
+        ConfigOption       *writable_opt;
+    };
+    std::vector<ResolvedName> m_resolved;
+    std::size_t               m_bytes_charged = 0;
+
+    OptWithPos resolve(const SourceRange &name);
 
     expr   scalar_value(const OptWithPos &variable) const;
     expr   element_value(const OptWithPos &variable);

@@ -168,7 +168,8 @@ bool TemplateParser::unary_expression(Iterator &pos, expr &result)
     NestingGuard   nesting(*this, pos);
     Iterator       p     = after_blanks(pos);
     const Iterator start = p;
-    result               = expr(SourceRange{start, start});
+    result.reset();
+    result.range = {start, start};
 
     OptWithPos variable;
     expr       operand;

@@ -10,17 +10,19 @@
 namespace Zintra::client {
 
 TemplateGrammar::TemplateGrammar()
-    : m_reserved{"and",   "digits", "zdigits", "empty",  "if",    "int",    "is_nil", "local",
-                 "else",  "elsif",  "endif",   "false",  "global", "interpolate_table",
-                 "min",   "max",    "random",  "repeat", "round", "not",    "one_of", "or",
-                 "size",  "true"}
-{}
+{
+    for (const std::string_view word :
+         {"and", "digits", "zdigits", "empty", "if", "int", "is_nil", "local", "else", "elsif", "endif", "false",
+          "global", "interpolate_table", "min", "max", "random", "repeat", "round", "not", "one_of", "or", "size", "true"})
+        m_reserved_by_letter[std::size_t(word.front())].push_back(word);
+}
 
 bool TemplateGrammar::is_reserved(std::string_view word) const
 {
-    // Two dozen short words: comparing lengths first beats hashing.
-    for (const std::string_view reserved : m_reserved)
-        if (reserved.size() == word.size() && reserved == word)
+    if (word.empty() || static_cast<unsigned char>(word.front()) >= m_reserved_by_letter.size())
+        return false;
+    for (const std::string_view reserved : m_reserved_by_letter[std::size_t(word.front())])
+        if (reserved == word)
             return true;
     return false;
 }
@@ -67,11 +69,6 @@ std::size_t utf8_length(Iterator pos, Iterator last)
 
 bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
-bool is_identifier_char(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 } // namespace
 
 TemplateParser::NestingGuard::NestingGuard(TemplateParser &parser, Iterator at) : m_parser(parser)
@@ -101,15 +98,6 @@ std::string_view TemplateParser::word_at(Iterator pos) const
     while (end != m_last && is_identifier_char(*end))
         ++end;
     return std::string_view(pos, std::size_t(end - pos));
-}
-
-bool TemplateParser::keyword(Iterator &pos, std::string_view word) const
-{
-    Iterator p = pos;
-    if (!lit(p, word) || (p != m_last && is_identifier_char(*p)))
-        return false;
-    pos = p;
-    return true;
 }
 
 bool TemplateParser::utf8_char(Iterator &pos, char excluded, char also_excluded) const

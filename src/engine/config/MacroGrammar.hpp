@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Zintra::client {
 
@@ -24,7 +25,8 @@ public:
 private:
     TemplateGrammar();
 
-    std::array<std::string_view, 24> m_reserved;
+    // The reserved words by their first letter.
+    std::array<std::vector<std::string_view>, 128> m_reserved_by_letter;
 };
 
 // Runs the grammar over the whole template with the context: the produced

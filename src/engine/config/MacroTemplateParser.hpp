@@ -75,7 +75,19 @@ private:
         pos = p + text.size();
         return true;
     }
-    bool keyword(Iterator &pos, std::string_view word) const;
+    // The word, not followed by a letter, a digit or "_".
+    bool keyword(Iterator &pos, std::string_view word) const
+    {
+        Iterator p = pos;
+        if (!lit(p, word) || (p != m_last && is_identifier_char(*p)))
+            return false;
+        pos = p;
+        return true;
+    }
+    static bool is_identifier_char(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
     bool utf8_char(Iterator &pos, char excluded, char also_excluded) const;
     [[noreturn]] void expected(Iterator at, const char *tag) const;
     void expect_char(Iterator &pos, char c) const;
