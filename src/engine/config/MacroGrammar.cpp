@@ -132,11 +132,9 @@ void TemplateParser::start(std::string &output)
         expr value;
         if (!conditional_expression(pos, value))
             return;
-        bool outcome = false;
         if (value.kind() != expr::Kind::boolean)
             value.throw_error("Not a boolean expression");
-        value.evaluate_boolean(outcome);
-        output = outcome ? "true" : "false";
+        output = value.b() ? "true" : "false";
     }
     if (const Iterator end = after_blanks(pos); end != m_last)
         expected(end, "eoi");
