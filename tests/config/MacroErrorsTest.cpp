@@ -101,6 +101,7 @@ TEST(MacroErrors, Syntax)
         {"{count count}", "count", ". Expecting tag alternative", 2},
         {"{count == 1}", "= 1", ". Expecting tag alternative"},
         {"{local x = 1}{x = (1 + 2) * 3}", "*", ". Expecting tag alternative"},
+        {"{local v = (1, 2)}{local w = (3)}{v = w + 1}", "+", ". Expecting tag alternative"},
         {"{-2147483648}", "2147483648", ". Expecting an expression."},
         {"G1 X{1 +}", "}", ". Expecting an expression."},
         {"{1 * }", " }", ". Expecting an expression."},

@@ -107,6 +107,9 @@ TEST(MacroExpressions, VariablesAndIndexing)
         {"{local r = repeat(3, 0); size(r)}", "3"},
         {"{local x = 2.7}{local i = 1}{i = x}{i}|{i = -2.7}{i}|{local t = \"\"}{t = 5}{t}", "2|-2|5"},
         {"{local x = 1; local x = 2; x}", "2"},
+        // A parenthesised right side is a one-element list, which a scalar accepts.
+        {"{local x = 0}{x = (1 + 2)}{x}|{x = 3 * (1 + 2)}{x}", "3|9"},
+        {"{\"a\\\"b\\\\c\\nd\"}", "a\"b\\c\nd"},
         {"{local v = (1, 2, 3)}{local w = (7)}{w = v}{size(w)}{local e = repeat(0, 1)}{w = e}{size(w)}", "30"},
     });
 }

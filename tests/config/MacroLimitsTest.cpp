@@ -89,9 +89,8 @@ TEST(MacroLimits, RegularExpressionFailuresAreTemplateErrors)
     // Exponential backtracking hits the engine's complexity limit.
     std::string subject(64, 'a');
     const std::string result = expand("{\"" + subject + "b\" =~ /(a|a)*(a|a)*(a|a)*c/}");
-    EXPECT_TRUE(result.starts_with("error: Parsing error at line 1: Regular expression matching failed: ") ||
-                result == "false")
-        << result;
+    EXPECT_TRUE(result.starts_with("error: Parsing error at line 1: Regular expression matching failed: ")) << result;
+    EXPECT_TRUE(result.ends_with("\n" + std::string(72, ' ') + "^\n")) << result;
 }
 
 } // namespace
