@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace Zintra {
 
@@ -14,10 +13,11 @@ namespace {
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Copies the well-formed UTF-8 characters of the text, dropping the rest.
-std::string valid_utf8(const char *text)
+} // namespace
+
+std::string valid_utf8(std::string_view text)
 {
-    const std::size_t size = text ? std::strlen(text) : 0;
+    const std::size_t size = text.size();
     std::string out;
     out.reserve(size);
     std::size_t i = 0;
@@ -45,11 +45,13 @@ std::string valid_utf8(const char *text)
             code = (code << 6) | (static_cast<unsigned char>(text[i + read]) & 0x3F);
         const bool whole = read == length;
         if (whole && code >= smallest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
-            out.append(text + i, length);
+            out.append(text.data() + i, length);
         i += read;
     }
     return out;
 }
+
+namespace {
 
 // The system's default locale with UTF-8 text: the normalisation works on
 // UTF-8 input, and a locale with a narrower encoding (such as "C") would lose
@@ -67,8 +69,8 @@ std::locale utf8_system_locale()
 
 } // namespace
 
-std::string local_8bit_to_utf8(const char *text) { return valid_utf8(text); }
-std::string utf8_to_local_8bit(const char *text) { return valid_utf8(text); }
+std::string local_8bit_to_utf8(const char *text) { return valid_utf8(text ? std::string_view(text) : std::string_view()); }
+std::string utf8_to_local_8bit(const char *text) { return valid_utf8(text ? std::string_view(text) : std::string_view()); }
 
 std::string utf8_to_nfc(const char *text)
 {

@@ -4,8 +4,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Zintra {
+
+// The well-formed UTF-8 characters of the text; bad lead bytes, missing
+// continuation bytes, overlong forms, surrogates and values above U+10FFFF
+// are dropped.
+std::string valid_utf8(std::string_view text);
 
 // The system's narrow encoding is UTF-8 here (file names are bytes handed to
 // the system unchanged), so both conversions keep the valid UTF-8 characters

@@ -1,4 +1,6 @@
-#include "gcode/MacroParseError.hpp"
+#include "config/MacroParseError.hpp"
+
+#include "platform/TextEncoding.hpp"
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ const std::map<std::string, std::string> macro_error_messages = {
     {"regular_expression", "Expecting a regular expression."},
 };
 
-void report_macro_parse_error(const std::string &input, std::size_t position, const std::string &rule_name,
+void report_macro_parse_error(std::string_view input, std::size_t position, const std::string &rule_name,
                               std::string &error_text)
 {
     position = std::min(position, input.size());
@@ -48,7 +50,7 @@ void report_macro_parse_error(const std::string &input, std::size_t position, co
     const std::size_t line_start = position == 0 ? 0 : input.rfind('\n', position - 1) + 1;
     const std::size_t line_end   = std::min(input.find('\n', position), input.size());
     error_text += '\n';
-    error_text.append(input, line_start, line_end - line_start);
+    error_text += valid_utf8(input.substr(line_start, line_end - line_start));
     error_text += '\n';
     error_text.append(position - line_start, ' ');
     error_text += "^\n";

@@ -1,4 +1,4 @@
-#include "gcode/MacroParseError.hpp"
+#include "config/MacroParseError.hpp"
 
 #include <gtest/gtest.h>
 
