@@ -99,8 +99,11 @@ TEST(UnionOfMany, InputsThatCouldCancelTakeTheSingleRun)
     Polygons stars = scattered_stars(400, 5);
     for (size_t i = 0; i < stars.size(); i += 7)
         stars[i].reverse();
+    std::vector<UnionInput> inputs;
+    for (const Polygon &star : stars)
+        inputs.push_back({&star, nullptr});
     for (const auto fill : {ClipperLib::winding_non_zero, ClipperLib::winding_positive, ClipperLib::winding_even_odd}) {
-        ASSERT_FALSE(union_of_many(std::vector<UnionInput>(400, UnionInput{&stars[0], nullptr}), ClipperLib::winding_even_odd));
+        EXPECT_FALSE(union_of_many(inputs, fill)) << fill;
         EXPECT_EQ(canonical(union_polygons(stars, fill)), canonical(single_run_union(stars, fill))) << fill;
     }
     ExPolygons stray;
