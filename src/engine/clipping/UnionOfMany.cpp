@@ -126,8 +126,10 @@ private:
         return polytree_to_expolygons(tree);
     }
 
-    // Islands whose box misses every island of the other side cannot meet
-    // it and pass unchanged; the rest, holes with their islands, are united.
+    // Islands whose box misses the box around all islands of the other side
+    // cannot meet it and pass unchanged; the rest, holes with their islands,
+    // are united. An island passing inside a hole of one that is united stays
+    // clear of the other side, so the region is the same.
     static ExPolygons merge(ExPolygons first, ExPolygons second)
     {
         std::vector<Box> first_boxes, second_boxes;
