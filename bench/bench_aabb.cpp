@@ -1,6 +1,7 @@
 // The mesh bounding-box tree at scale: building it over a generated sphere of
 // about 1,000,000 facets, then 1,000,000 first-hit ray casts and 1,000,000
-// nearest-point queries, on one thread and on all cores.
+// nearest-point queries, on one thread and on all cores, and nearest points
+// deep inside the sphere.
 #include "mesh/AABBMesh.hpp"
 #include "mesh/MeshPrimitives.hpp"
 
@@ -94,8 +95,29 @@ void BM_NearestPoints(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations() * query_count));
 }
 
+// Nearest points deep inside the hollow sphere, 10 to 30 mm from its surface:
+// every face is almost equally near, so each query looks at many of them.
+void BM_NearestPointsInside(benchmark::State &state)
+{
+    const AABBMesh index(sphere());
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<double> radius(20., 40.);
+    std::normal_distribution<double> gauss;
+    std::vector<Vec3d> points(2000);
+    for (Vec3d &p : points)
+        p = Vec3d(gauss(rng), gauss(rng), gauss(rng)).normalized() * radius(rng);
+    for (auto _ : state)
+        for (const Vec3d &p : points) {
+            int32_t face;
+            Vec3d closest;
+            benchmark::DoNotOptimize(index.squared_distance(p, face, closest));
+        }
+    state.SetItemsProcessed(int64_t(state.iterations() * points.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RayCasts)->ArgName("parallel")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_NearestPoints)->ArgName("parallel")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NearestPointsInside)->Unit(benchmark::kMillisecond)->Iterations(1);

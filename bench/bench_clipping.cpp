@@ -1,7 +1,8 @@
-// Speed of the clipping engine: union of many polygons, round offsets of a
-// large outline and difference of two gear-like outlines, each at two sizes
-// so that growth with input size shows. Then the wrapper on a layer of 200
-// islands with holes: offsets by +-0.2 mm and the difference of two layers.
+// Speed of the clipping engine: union of many polygons (in one engine run and
+// through the wrapper), round offsets of a large outline and difference of
+// two gear-like outlines, each at two sizes so that growth with input size
+// shows. Then the wrapper on a layer of 200 islands with holes: offsets by
+// +-0.2 mm and the difference of two layers.
 #include "clipping/ClipperLib.hpp"
 #include "clipping/ClipperUtils.hpp"
 
@@ -52,19 +53,35 @@ void run_union(benchmark::State &state, const ClipPaths &polys)
     }
 }
 
-void BM_UnionOfRandomPolygons(benchmark::State &state)
+// count stars spread over an area that grows with the count, a few deep.
+ClipPaths scattered_stars(int count)
 {
     std::mt19937                           rng(7);
-    const int                              count = int(state.range(0));
-    const double                           field = 1e6 * std::sqrt(double(count));
-    std::uniform_real_distribution<double> pos(0., field);
+    std::uniform_real_distribution<double> pos(0., 1e6 * std::sqrt(double(count)));
     ClipPaths                              polys;
     for (int i = 0; i < count; ++i)
         polys.push_back(random_star(rng, pos(rng), pos(rng), 1.5e6, 50));
-    run_union(state, polys);
-    state.SetComplexityN(count);
+    return polys;
+}
+
+void BM_UnionOfRandomPolygons(benchmark::State &state)
+{
+    run_union(state, scattered_stars(int(state.range(0))));
+    state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_UnionOfRandomPolygons)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The same polygons through the wrapper's union, which divides large inputs.
+void BM_WrapperUnionOfRandomPolygons(benchmark::State &state)
+{
+    Polygons polys;
+    for (ClipPath &star : scattered_stars(int(state.range(0))))
+        polys.emplace_back(std::move(star));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(union_polygons(polys));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WrapperUnionOfRandomPolygons)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same polygons in a strip of fixed width: the scanline crosses as many
 // edges whatever the count.

@@ -87,7 +87,7 @@ TEST(StlModelFile, SampleFilesLoad)
         const char *name;
         bool        loads;
     } cases[] = {{"stl_binary/Cube.stl", true}, {"stl_ascii/Cube.stl", true}, {"stl_binary/Star.stl", true},
-                 {"stl_tests/dos.stl", true}, {"stl_binary/HalfDonut.stl", false}};
+                 {"stl_tests/dos.stl", true}, {"stl_binary/HalfDonut.stl", true}};
     for (const auto &c : cases) {
         const std::string path = (root / c.name).string();
         Model             model;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -49,6 +50,47 @@ double nearest(const AABBTree &tree, const indexed_triangle_set &its, const Vec3
 }
 
 Vec3d corner(const indexed_triangle_set &its, size_t face, int k) { return its.vertices[its.indices[face][k]].cast<double>(); }
+
+// The first form of the nearest-face walk, kept as the reference: children
+// holding the point are entered before the best distance is used, then the
+// others nearest-first while they can still beat it.
+double reference_nearest(const AABBTree &tree, const MeshQuery &query, size_t node_idx, double upper_bound, size_t &face,
+                         Vec3d &closest)
+{
+    const AABBTree::Node &node = tree.nodes()[node_idx];
+    if (node.is_leaf()) {
+        const Vec3i &f = query.faces[node.idx];
+        const Vec3d c = closest_point_on_triangle(query.origin, query.vertices[f[0]].cast<double>(),
+                                                  query.vertices[f[1]].cast<double>(), query.vertices[f[2]].cast<double>());
+        if (const double d = (c - query.origin).squaredNorm(); d < upper_bound) {
+            face        = size_t(node.idx);
+            closest     = c;
+            upper_bound = d;
+        }
+        return upper_bound;
+    }
+    const size_t left = 2 * node_idx + 1, right = left + 1;
+    bool looked[2] = {false, false};
+    auto look = [&](size_t child) {
+        looked[child - left] = true;
+        size_t child_face = face;
+        Vec3d child_closest = closest;
+        if (const double d = reference_nearest(tree, query, child, upper_bound, child_face, child_closest); d < upper_bound) {
+            upper_bound = d;
+            face        = child_face;
+            closest     = child_closest;
+        }
+    };
+    for (size_t child : {left, right})
+        if (tree.nodes()[child].box.contains(query.origin))
+            look(child);
+    const float dl = tree.nodes()[left].box.squared_exterior_distance(query.origin);
+    const float dr = tree.nodes()[right].box.squared_exterior_distance(query.origin);
+    for (size_t child : dl < dr ? std::array<size_t, 2>{left, right} : std::array<size_t, 2>{right, left})
+        if (!looked[child - left] && (child == left ? dl : dr) < upper_bound)
+            look(child);
+    return upper_bound;
+}
 
 } // namespace
 
@@ -196,6 +238,38 @@ TEST(AABBTree, NearestFaceMatchesBruteForce)
         EXPECT_DOUBLE_EQ(d, best);
         EXPECT_DOUBLE_EQ((closest - p).squaredNorm(), d);
         EXPECT_DOUBLE_EQ((closest_point_on_triangle(p, corner(sphere, face, 0), corner(sphere, face, 1), corner(sphere, face, 2)) - p).squaredNorm(), d);
+    }
+}
+
+// Same face (also among faces at equal distance, such as those sharing the
+// nearest vertex) and same squared distance as the reference walk.
+TEST(AABBTree, NearestFaceMatchesTheReferenceWalk)
+{
+    indexed_triangle_set open_sphere = its_make_sphere(10., 0.2);
+    open_sphere.indices.resize(open_sphere.indices.size() * 2 / 3);
+    struct Case { const char *name; indexed_triangle_set mesh; };
+    const Case cases[] = {{"closed sphere", its_make_sphere(10., 0.2)}, {"open sphere", open_sphere}, {"cube", its_make_cube(5., 3., 2.)}};
+    std::mt19937 rng(11);
+    std::normal_distribution<double> gauss;
+    std::uniform_real_distribution<double> unit(0., 1.);
+    for (const Case &c : cases) {
+        const AABBTree tree = tree_of(c.mesh);
+        int ties = 0;
+        // Near the surface, far from it and deep inside.
+        for (const auto &[low, high] : {std::pair{8., 12.}, std::pair{20., 60.}, std::pair{0., 5.}})
+            for (int i = 0; i < 300; ++i) {
+                const Vec3d p = Vec3d(gauss(rng), gauss(rng), gauss(rng)).normalized() * (low + (high - low) * unit(rng));
+                size_t face = 0, expected_face = 0;
+                Vec3d closest = Vec3d::Zero(), expected_closest = Vec3d::Zero();
+                const double d = nearest(tree, c.mesh, p, face, closest);
+                const double expected = reference_nearest(tree, {c.mesh.vertices, c.mesh.indices, p}, 0, inf, expected_face, expected_closest);
+                ASSERT_EQ(d, expected) << c.name << " at " << p.transpose();
+                ASSERT_EQ(face, expected_face) << c.name << " at " << p.transpose();
+                ASSERT_EQ(closest, expected_closest) << c.name;
+                for (size_t f = 0; f < c.mesh.indices.size(); ++f)
+                    ties += f != face && (closest_point_on_triangle(p, corner(c.mesh, f, 0), corner(c.mesh, f, 1), corner(c.mesh, f, 2)) - p).squaredNorm() == d;
+            }
+        EXPECT_GT(ties, 0) << c.name << ": no query met equal distances, so the tie order went untested";
     }
 }
 

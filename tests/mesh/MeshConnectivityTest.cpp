@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
+#include <tuple>
 
 using namespace Zintra;
 
@@ -136,4 +139,71 @@ TEST(MeshConnectivity, ParallelNeighboursEqualSequentialOnMessyMeshes)
     }
     const indexed_triangle_set sphere = its_make_sphere(1., 0.05);
     EXPECT_EQ(its_face_neighbors_parallel(sphere), its_face_neighbors(sphere));
+}
+
+namespace {
+
+// The sorted-record numbering done plainly: one sort, one serial walk.
+std::vector<Vec3i> reference_edge_ids(const indexed_triangle_set &its, const std::vector<bool> &mask)
+{
+    struct Record { int lower, higher, face, position; };
+    std::vector<Record> records;
+    for (size_t i = 0; i < its.indices.size(); ++i)
+        for (int k = 0; mask[i] && k < 3; ++k) {
+            const int a = its.indices[i][k], b = its.indices[i][(k + 1) % 3];
+            records.push_back(a <= b ? Record{a, b, int(i), k + 1} : Record{b, a, int(i), -(k + 1)});
+        }
+    std::sort(records.begin(), records.end(), [](const Record &l, const Record &r) {
+        return std::tie(l.lower, l.higher, l.face, l.position) < std::tie(r.lower, r.higher, r.face, r.position);
+    });
+    std::vector<Vec3i> ids(its.indices.size(), Vec3i(-1, -1, -1));
+    std::vector<bool> taken(records.size());
+    int n = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+        if (taken[r])
+            continue;
+        size_t partner = SIZE_MAX, fallback = SIZE_MAX;
+        for (size_t s = r + 1; s < records.size() && records[s].lower == records[r].lower && records[s].higher == records[r].higher; ++s)
+            if (!taken[s]) {
+                if ((records[s].position > 0) != (records[r].position > 0)) {
+                    partner = s;
+                    break;
+                }
+                fallback = std::min(fallback, s);
+            }
+        partner = partner == SIZE_MAX ? fallback : partner;
+        ids[size_t(records[r].face)][std::abs(records[r].position) - 1] = n;
+        if (partner != SIZE_MAX) {
+            ids[size_t(records[partner].face)][std::abs(records[partner].position) - 1] = n;
+            taken[partner] = true;
+        }
+        ++n;
+    }
+    return ids;
+}
+
+} // namespace
+
+// Large meshes are numbered in parallel blocks; the ids must be those of the
+// plain walk, on messy meshes (edges of three faces, repeated vertices, both
+// directions), with sparse and dense masks, and with an index past the vertices.
+TEST(MeshConnectivity, EdgeIdsFromSortedRecordsMatchThePlainWalk)
+{
+    std::mt19937 rng(3);
+    indexed_triangle_set messy;
+    messy.vertices.assign(3000, Vec3f::Zero());
+    for (int i = 0; i < 40000; ++i)
+        messy.indices.emplace_back(int(rng() % 3000), int(rng() % 3000), int(rng() % 3000));
+    indexed_triangle_set past_end = its_make_sphere(1., 0.1);
+    past_end.indices.emplace_back(0, 1, int(past_end.vertices.size()) + 5);
+    for (const indexed_triangle_set &mesh : {messy, its_make_sphere(1., 0.02), past_end}) {
+        const std::vector<bool> all(mesh.indices.size(), true);
+        EXPECT_EQ(its_face_edge_ids(mesh), reference_edge_ids(mesh, all));
+        for (size_t every : {size_t(2), size_t(50)}) {
+            std::vector<bool> mask(mesh.indices.size());
+            for (size_t i = 0; i < mask.size(); i += every)
+                mask[i] = true;
+            EXPECT_EQ(its_face_edge_ids(mesh, mask), reference_edge_ids(mesh, mask)) << every;
+        }
+    }
 }

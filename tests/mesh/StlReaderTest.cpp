@@ -1,5 +1,6 @@
 #include "mesh/MeshPrimitives.hpp"
 #include "mesh/StlReader.hpp"
+#include "mesh/TriangleMesh.hpp"
 #include "MeshTestUtils.hpp"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,9 @@ TEST(StlReader, RejectsShortAndWrongSizedFiles)
         {"small ascii", "solid x\n" + ascii_facet("0 0 1", {"0 0 0", "1 0 0", "0 1 0"}) + "endsolid\n", "The input is an empty file"},
         {"three facets", three, "error: stl_open_count_facets: The file "},
         {"trailing byte short", seven, " has the wrong size."},
+        // Surplus bytes are padding only when the count field agrees.
+        {"surplus with a larger count", binary_stl(cube, "", 13) + "x", " has the wrong size."},
+        {"surplus with a smaller count", binary_stl(cube, "", 11) + "x", " has the wrong size."},
     };
     for (const Case &c : cases) {
         LogCapture log;
@@ -130,6 +134,22 @@ TEST(StlReader, RejectsShortAndWrongSizedFiles)
     stl_mesh mesh;
     EXPECT_FALSE(stl_load_file(mesh, dir.file("missing.stl")));
     EXPECT_TRUE(log.contains("error: stl_open_count_facets: Couldn't open " + dir.file("missing.stl") + " for reading"));
+}
+
+TEST(StlReader, PaddedBinaryFilesLoad)
+{
+    TempDir dir;
+    for (size_t padding : {size_t(1), size_t(17), size_t(49)}) {
+        LogCapture log;
+        stl_mesh mesh;
+        ASSERT_TRUE(stl_load_file(mesh, dir.write("padded.stl", binary_stl(cube_facets()) + std::string(padding, '\xff'))))
+            << padding;
+        EXPECT_EQ(mesh.stats.number_of_facets, 12u);
+        EXPECT_EQ(mesh.facets.back().corners[2], cube_facets().back()[2]);
+        EXPECT_TRUE(log.contains("info: stl_open_count_facets: Ignoring " + std::to_string(padding) + " bytes after the last facet"))
+            << log.text();
+        EXPECT_FALSE(log.contains("doesn't match"));
+    }
 }
 
 // A size above 4 GiB must not wrap into a small valid size (2^32 + 284 would
@@ -166,6 +186,14 @@ TEST(StlReader, AsciiVariantsLoad)
                  s.replace(p, 8, "\t\tendfacet\tmore");
              return s;
          }() + "endsolid", 12},
+        {"keywords in any case", "SOLID cube\n" + [] {
+             std::string s = ascii_cube();
+             for (const char *word : {"facet normal", "outer loop", "vertex", "endloop", "endfacet"})
+                 for (size_t p = 0; (p = s.find(word, p)) != std::string::npos; p += 3)
+                     for (size_t i = p; i < p + std::strlen(word); i += 2)
+                         s[i] = char(std::toupper((unsigned char)s[i]));
+             return s;
+         }() + "EndSolid cube\n", 12},
     };
     for (const Case &c : cases) {
         stl_mesh mesh;
@@ -280,10 +308,10 @@ TEST(StlReader, SharedTestFiles)
         {"stl_binary/Star.stl", true, binary_file},    {"stl_binary/StarWithEmptyHeader.stl", true, binary_file},
         {"stl_binary/rear_case.stl", true, binary_file}, {"stl_tests/dos.stl", true, ascii_file},
         {"stl_tests/unix.stl", true, ascii_file},
-        // One trailing byte after the last record: the size check refuses it.
-        {"stl_binary/HalfDonut.stl", false, binary_file},
-        // Its last facet is written in upper case; keywords are lower case.
-        {"stl_ascii/HalfDonut.stl", false, ascii_file},
+        // One trailing byte after the last record.
+        {"stl_binary/HalfDonut.stl", true, binary_file},
+        // Its last facets are written in upper case.
+        {"stl_ascii/HalfDonut.stl", true, ascii_file},
     };
     for (const Case &c : cases) {
         stl_mesh mesh;
@@ -297,6 +325,14 @@ TEST(StlReader, SharedTestFiles)
     ASSERT_TRUE(stl_load_file(ascii, (root / "stl_ascii/Moon.stl").string()));
     ASSERT_TRUE(stl_load_file(binary, (root / "stl_binary/Moon.stl").string()));
     EXPECT_EQ(ascii.stats.number_of_facets, binary.stats.number_of_facets);
+    // The two HalfDonut files hold the same model, each with its own oddity.
+    TriangleMesh ascii_donut, binary_donut;
+    ASSERT_TRUE(ascii_donut.read_stl_file((root / "stl_ascii/HalfDonut.stl").string()));
+    ASSERT_TRUE(binary_donut.read_stl_file((root / "stl_binary/HalfDonut.stl").string()));
+    EXPECT_EQ(ascii_donut.its.indices.size(), 288u);
+    EXPECT_EQ(ascii_donut.its.indices.size(), binary_donut.its.indices.size());
+    EXPECT_GT(ascii_donut.volume(), 0.f);
+    EXPECT_NEAR(ascii_donut.volume(), binary_donut.volume(), 1e-4 * binary_donut.volume());
     stl_mesh dos, unix_mesh;
     ASSERT_TRUE(stl_load_file(dos, (root / "stl_tests/dos.stl").string()));
     ASSERT_TRUE(stl_load_file(unix_mesh, (root / "stl_tests/unix.stl").string()));

@@ -1,11 +1,15 @@
 #include "mesh/TriangleMeshSlicer.hpp"
 #include "mesh/IndexedTriangleSet.hpp"
+#include "mesh/MeshConnectivity.hpp"
+#include "mesh/MeshPrimitives.hpp"
 #include "mesh/TriangleMesh.hpp"
 
 #include "MeshShapes.hpp"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -247,4 +251,54 @@ TEST(SliceMesh, SharedSampleFile)
         EXPECT_FALSE(layers[i].empty()) << i;
         EXPECT_GT(area_mm2(layers[i]), 0.) << i;
     }
+}
+
+// The facet pass runs on many threads; each height's lines must come out as a
+// serial walk over the facets gives them, in facet order, whatever the thread
+// count. Heights through vertices and on the cubes' top faces are included.
+TEST(SliceMesh, FacetPassMatchesASerialWalk)
+{
+    indexed_triangle_set mesh = its_make_sphere(10., 0.05);
+    for (int i = 0; i < 40; ++i) {
+        indexed_triangle_set cube = its_make_cube(1., 1., 1. + 0.25 * i);
+        for (Vec3f &v : cube.vertices)
+            v += Vec3f(float(3 * i) - 60.f, 15.f, -5.f);
+        its_merge(mesh, cube);
+    }
+    std::vector<float> heights;
+    for (float z = -10.f; z <= 10.f; z += 0.25f)
+        heights.push_back(z);
+    const std::vector<Vec3i> edge_ids = its_face_edge_ids(mesh);
+    const std::vector<Vec3f> vertices = vertices_for_slicing(mesh, Transform3d::Identity());
+
+    std::vector<FacetSliceLines> expected(heights.size());
+    for (size_t i = 0; i < heights.size(); ++i)
+        for (size_t f = 0; f < mesh.indices.size(); ++f) {
+            const Vec3i &face = mesh.indices[f];
+            const FacetCorners c{vertices[size_t(face[0])], vertices[size_t(face[1])], vertices[size_t(face[2])]};
+            const float min_z = std::min({c[0].z(), c[1].z(), c[2].z()}), max_z = std::max({c[0].z(), c[1].z(), c[2].z()});
+            if (min_z == max_z || heights[i] < min_z || heights[i] > max_z)
+                continue;
+            const int lowest = c[1].z() == min_z ? 1 : c[2].z() == min_z ? 2 : 0;
+            FacetSliceLine line;
+            if (intersect_facet_with_plane(heights[i], c, face, edge_ids[f], lowest, false, line) == FacetHit::Slice)
+                expected[i].push_back(line);
+        }
+    auto same = [](const FacetSliceLine &l, const FacetSliceLine &r) {
+        return l.a == r.a && l.b == r.b && l.a_vertex == r.a_vertex && l.b_vertex == r.b_vertex && l.a_edge == r.a_edge &&
+               l.b_edge == r.b_edge && l.kind == r.kind && l.flags == r.flags;
+    };
+    size_t total = 0;
+    for (size_t threads : {size_t(1), size_t(8)}) {
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+        const std::vector<FacetSliceLines> lines = make_slice_lines(vertices, SlicingMapping{}, mesh, edge_ids, heights, [] {});
+        ASSERT_EQ(lines.size(), heights.size());
+        for (size_t i = 0; i < heights.size(); ++i) {
+            ASSERT_EQ(lines[i].size(), expected[i].size()) << "height " << heights[i] << ", " << threads << " threads";
+            for (size_t k = 0; k < lines[i].size(); ++k)
+                ASSERT_TRUE(same(lines[i][k], expected[i][k])) << "height " << heights[i] << " line " << k;
+            total += lines[i].size();
+        }
+    }
+    EXPECT_GT(total, 20000u);
 }

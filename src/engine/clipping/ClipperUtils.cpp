@@ -1,6 +1,9 @@
 #include "clipping/ClipperUtils.hpp"
 
+#include "clipping/UnionOfMany.hpp"
 #include "geometry/PathBoundingBox.hpp"
+
+#include <optional>
 
 namespace Zintra {
 
@@ -316,8 +319,41 @@ ExPolygons intersection_to_expolygons(const ExPolygon &s, const Polygons &c, Saf
 ExPolygons xor_to_expolygons(const ExPolygons &s, const ExPolygons &c, SafetyOffset o) { return to_expolygons(clip_xor, s, c, o); }
 ExPolygons xor_to_expolygons(const ExPolygons &s, const ExPolygon &c, SafetyOffset o) { return to_expolygons(clip_xor, s, c, o); }
 
+namespace {
+
+UnionInput union_input(const Polygon &polygon) { return {&polygon, nullptr}; }
+UnionInput union_input(const ExPolygon &expolygon) { return {&expolygon.contour, &expolygon.holes}; }
+UnionInput union_input(const Surface &surface) { return union_input(surface.expolygon); }
+
+// Large lists go through the divided union; nothing when it does not apply.
+template<class List> std::optional<ExPolygons> divided_union(const List &list, ClipperLib::WindingRule fill)
+{
+    if (list.size() < union_of_many_min_inputs)
+        return std::nullopt;
+    std::vector<UnionInput> inputs;
+    inputs.reserve(list.size());
+    for (const auto &item : list)
+        inputs.push_back(union_input(item));
+    return union_of_many(inputs, fill);
+}
+
+// Each island's contour, then its holes.
+Polygons islands_to_polygons(ExPolygons &&islands)
+{
+    Polygons out;
+    for (ExPolygon &island : islands) {
+        out.push_back(std::move(island.contour));
+        out.insert(out.end(), std::make_move_iterator(island.holes.begin()), std::make_move_iterator(island.holes.end()));
+    }
+    return out;
+}
+
+} // namespace
+
 Polygons union_polygons(const Polygons &polygons, ClipperLib::WindingRule fill)
 {
+    if (std::optional<ExPolygons> divided = divided_union(polygons, fill))
+        return islands_to_polygons(std::move(*divided));
     return paths_to_polygons(boolean_to_paths(clip_union, source(polygons), EmptyPathSource(), fill, SafetyOffset::none));
 }
 Polygons union_polygons(const Polygons &first, const Polygons &second)
@@ -326,14 +362,20 @@ Polygons union_polygons(const Polygons &first, const Polygons &second)
 }
 Polygons union_polygons(const ExPolygons &expolygons)
 {
+    if (std::optional<ExPolygons> divided = divided_union(expolygons, winding_non_zero))
+        return islands_to_polygons(std::move(*divided));
     return paths_to_polygons(boolean_to_paths(clip_union, source(expolygons), EmptyPathSource(), winding_non_zero, SafetyOffset::none));
 }
 ExPolygons union_to_expolygons(const Polygons &polygons, ClipperLib::WindingRule fill)
 {
+    if (std::optional<ExPolygons> divided = divided_union(polygons, fill))
+        return std::move(*divided);
     return tree_to_expolygons(boolean_to_polytree(clip_union, source(polygons), EmptyPathSource(), fill));
 }
 ExPolygons union_to_expolygons(const ExPolygons &expolygons)
 {
+    if (std::optional<ExPolygons> divided = divided_union(expolygons, winding_non_zero))
+        return std::move(*divided);
     return tree_to_expolygons(boolean_to_polytree(clip_union, source(expolygons), EmptyPathSource(), winding_non_zero));
 }
 ExPolygons union_to_expolygons(const ExPolygons &first, const ExPolygons &second)
@@ -346,6 +388,8 @@ ExPolygons union_to_expolygons(const ExPolygons &expolygons, const Polygons &pol
 }
 ExPolygons union_to_expolygons(const Surfaces &surfaces)
 {
+    if (std::optional<ExPolygons> divided = divided_union(surfaces, winding_non_zero))
+        return std::move(*divided);
     return tree_to_expolygons(boolean_to_polytree(clip_union, source(surfaces), EmptyPathSource(), winding_non_zero));
 }
 

@@ -1,6 +1,7 @@
 #include "mesh/AABBTree.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <utility>
 
@@ -12,16 +13,15 @@ void AABBTree::Box::extend(const Box &other)
     max = max.cwiseMax(other.max);
 }
 
-bool AABBTree::Box::contains(const Vec3d &p) const
-{
-    const Vec3f pf = p.cast<float>();
-    return (pf.array() >= min.array()).all() && (pf.array() <= max.array()).all();
-}
+bool AABBTree::Box::contains(const Vec3d &p) const { return contains(Vec3f(p.cast<float>())); }
 
-float AABBTree::Box::squared_exterior_distance(const Vec3d &p) const
+bool AABBTree::Box::contains(const Vec3f &p) const { return (p.array() >= min.array()).all() && (p.array() <= max.array()).all(); }
+
+float AABBTree::Box::squared_exterior_distance(const Vec3d &p) const { return squared_exterior_distance(Vec3f(p.cast<float>())); }
+
+float AABBTree::Box::squared_exterior_distance(const Vec3f &p) const
 {
-    const Vec3f pf = p.cast<float>();
-    const Vec3f outside = (min - pf).cwiseMax(pf - max).cwiseMax(0.f);
+    const Vec3f outside = (min - p).cwiseMax(p - max).cwiseMax(0.f);
     return outside.squaredNorm();
 }
 
@@ -229,48 +229,48 @@ double AABBTree::nearest_face_recursive(const MeshQuery &query, size_t node_idx,
 {
     if (upper_bound < lower_bound)
         return lower_bound;
-    const Node &node = m_nodes[node_idx];
-    if (node.is_leaf()) {
-        const Vec3i &f = query.faces[node.idx];
-        const Vec3d c = closest_point_on_triangle(query.origin, query.vertices[f[0]].cast<double>(),
-                                                  query.vertices[f[1]].cast<double>(), query.vertices[f[2]].cast<double>());
-        const double d = (c - query.origin).squaredNorm();
-        if (d < upper_bound) {
-            face        = size_t(node.idx);
-            closest     = c;
-            upper_bound = d;
-        }
-        return upper_bound;
-    }
-    const size_t left = 2 * node_idx + 1, right = left + 1;
-    bool looked_left = false, looked_right = false;
-    auto look = [&](size_t child, bool &looked) {
-        looked = true;
-        size_t child_face = face;
-        Vec3d  child_closest = closest;
-        const double d = nearest_face_recursive(query, child, lower_bound, upper_bound, child_face, child_closest);
-        if (d < upper_bound) {
-            upper_bound = d;
-            face        = child_face;
-            closest     = child_closest;
-        }
+    // Nodes still to look at, each with its box distance from when it was
+    // pushed; a depth-first walk keeps at most one pending sibling per level.
+    struct Pending
+    {
+        size_t node;
+        float  distance;
     };
-    if (m_nodes[left].box.contains(query.origin))
-        look(left, looked_left);
-    if (m_nodes[right].box.contains(query.origin))
-        look(right, looked_right);
-    const float dl = m_nodes[left].box.squared_exterior_distance(query.origin);
-    const float dr = m_nodes[right].box.squared_exterior_distance(query.origin);
-    auto look_if_nearer = [&](size_t child, bool &looked, float d) {
-        if (!looked && d < upper_bound)
-            look(child, looked);
-    };
-    if (dl < dr) {
-        look_if_nearer(left, looked_left, dl);
-        look_if_nearer(right, looked_right, dr);
-    } else {
-        look_if_nearer(right, looked_right, dr);
-        look_if_nearer(left, looked_left, dl);
+    std::array<Pending, 2 * 64 + 1> stack;
+    size_t size = 0;
+    stack[size++] = {node_idx, 0.f};
+    const Vec3f origin = query.origin.cast<float>();
+    while (size > 0 && !(upper_bound < lower_bound)) {
+        const Pending pending = stack[--size];
+        // A box no nearer than the best face cannot hold a better one.
+        if (!(pending.distance < upper_bound))
+            continue;
+        const Node &node = m_nodes[pending.node];
+        if (node.is_leaf()) {
+            const Vec3i &f = query.faces[node.idx];
+            const Vec3d c = closest_point_on_triangle(query.origin, query.vertices[f[0]].cast<double>(),
+                                                      query.vertices[f[1]].cast<double>(), query.vertices[f[2]].cast<double>());
+            const double d = (c - query.origin).squaredNorm();
+            if (d < upper_bound) {
+                face        = size_t(node.idx);
+                closest     = c;
+                upper_bound = d;
+            }
+            continue;
+        }
+        if (node.idx == npos)
+            continue;
+        const size_t left = 2 * pending.node + 1, right = left + 1;
+        const Box &left_box = m_nodes[left].box, &right_box = m_nodes[right].box;
+        const float dl = left_box.squared_exterior_distance(origin), dr = right_box.squared_exterior_distance(origin);
+        const bool in_left = left_box.contains(origin), in_right = right_box.contains(origin);
+        const bool left_first = in_left || (!in_right && dl < dr);
+        const Pending first = left_first ? Pending{left, dl} : Pending{right, dr};
+        const Pending second = left_first ? Pending{right, dr} : Pending{left, dl};
+        if (second.distance < upper_bound)
+            stack[size++] = second;
+        if (first.distance < upper_bound)
+            stack[size++] = first;
     }
     return upper_bound;
 }

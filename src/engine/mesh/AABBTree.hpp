@@ -58,8 +58,10 @@ public:
         void extend(const Box &other);
         // Inclusive on all six faces; the point is converted to float.
         bool contains(const Vec3d &p) const;
+        bool contains(const Vec3f &p) const;
         // Zero inside, evaluated in single precision.
         float squared_exterior_distance(const Vec3d &p) const;
+        float squared_exterior_distance(const Vec3f &p) const;
     };
 
     // idx: the face index of a leaf, `inner` or `npos` (unused).
@@ -85,8 +87,10 @@ public:
     // Replaces the tree and clears the list.
     void build(std::vector<BuildInput> &input);
 
-    // Branch and bound over squared distances from the query's origin; returns
-    // the best upper bound, updating face and closest only when a face beats it.
+    // Branch and bound over squared distances from the query's origin, children
+    // nearest-first (a child holding the point first, the left one of two);
+    // returns the best upper bound, updating face and closest only when a face
+    // beats it, so equal distances keep the face met first in that order.
     double nearest_face_recursive(const MeshQuery &query, size_t node, double lower_bound, double upper_bound,
                                   size_t &face, Vec3d &closest) const;
 

@@ -6,6 +6,8 @@
 #include <tbb/parallel_sort.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace Zintra {
 
@@ -180,58 +182,121 @@ struct EdgeRecord
     int lower, higher, face, position; // position: +(k + 1) ascending, -(k + 1) descending
 };
 
+EdgeRecord edge_record(const Vec3i &face, size_t i, int k)
+{
+    const int a = face[k], b = face[(k + 1) % 3];
+    return a <= b ? EdgeRecord{a, b, int(i), k + 1} : EdgeRecord{b, a, int(i), -(k + 1)};
+}
+
+// A total order (face and position are unique), so that every way of sorting
+// gives the same ids.
+bool record_less(const EdgeRecord &l, const EdgeRecord &r)
+{
+    if (l.lower != r.lower) return l.lower < r.lower;
+    if (l.higher != r.higher) return l.higher < r.higher;
+    if (l.face != r.face) return l.face < r.face;
+    return l.position < r.position;
+}
+
+// The records in order, and where runs of one lower vertex may start (pairs
+// never cross these). When every index names a vertex and the records are not
+// far fewer than the vertices, a counting sort on the lower vertex and a small
+// sort per vertex; otherwise one parallel sort.
+std::pair<std::vector<EdgeRecord>, std::vector<size_t>> sorted_edge_records(const indexed_triangle_set &its,
+                                                                            const std::vector<bool> *mask)
+{
+    const size_t face_count = its.indices.size(), vertex_count = its.vertices.size();
+    auto used = [mask](size_t i) { return mask == nullptr || (*mask)[i]; };
+    const size_t used_faces = mask == nullptr ? face_count : size_t(std::count(mask->begin(), mask->end(), true));
+    const bool by_vertex = 6 * used_faces >= vertex_count && std::all_of(its.indices.begin(), its.indices.end(), [vertex_count](const Vec3i &f) {
+        return f.minCoeff() >= 0 && size_t(f.maxCoeff()) < vertex_count;
+    });
+    std::vector<EdgeRecord> records;
+    if (!by_vertex) {
+        records.reserve(face_count * 3);
+        for (size_t i = 0; i < face_count; ++i)
+            if (used(i))
+                for (int k = 0; k < 3; ++k)
+                    records.push_back(edge_record(its.indices[i], i, k));
+        tbb::parallel_sort(records.begin(), records.end(), record_less);
+        return {std::move(records), {0, records.size()}};
+    }
+    std::vector<size_t> starts(vertex_count + 1, 0);
+    auto for_each_record = [&](auto &&visit) {
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, face_count), [&](const tbb::blocked_range<size_t> &range) {
+            for (size_t i = range.begin(); i != range.end(); ++i)
+                if (used(i))
+                    for (int k = 0; k < 3; ++k)
+                        visit(edge_record(its.indices[i], i, k));
+        });
+    };
+    for_each_record([&](const EdgeRecord &r) { std::atomic_ref<size_t>(starts[size_t(r.lower) + 1]).fetch_add(1, std::memory_order_relaxed); });
+    for (size_t v = 1; v <= vertex_count; ++v)
+        starts[v] += starts[v - 1];
+    records.resize(starts.back());
+    std::vector<size_t> cursor(starts.begin(), starts.end() - 1);
+    for_each_record([&](const EdgeRecord &r) {
+        records[std::atomic_ref<size_t>(cursor[size_t(r.lower)]).fetch_add(1, std::memory_order_relaxed)] = r;
+    });
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, vertex_count), [&](const tbb::blocked_range<size_t> &range) {
+        for (size_t v = range.begin(); v != range.end(); ++v)
+            std::sort(records.begin() + ptrdiff_t(starts[v]), records.begin() + ptrdiff_t(starts[v + 1]), record_less);
+    });
+    return {std::move(records), std::move(starts)};
+}
+
+// Ids in record order: each record not yet taken gets the next id and hands
+// it to the first later record of the same edge running the other way, or,
+// when there is none, to the first later one of the same edge.
 std::vector<Vec3i> edge_ids_from_records(const indexed_triangle_set &its, const std::vector<bool> *mask)
 {
-    std::vector<EdgeRecord> records;
-    records.reserve(its.indices.size() * 3);
-    for (size_t i = 0; i < its.indices.size(); ++i) {
-        if (mask && !(*mask)[i])
-            continue;
-        const Vec3i &face = its.indices[i];
-        for (int k = 0; k < 3; ++k) {
-            const int a = face[k], b = face[(k + 1) % 3];
-            if (a <= b)
-                records.push_back({a, b, int(i), k + 1});
-            else
-                records.push_back({b, a, int(i), -(k + 1)});
-        }
-    }
-    // A total order (face and position are unique), so the parallel sort gives
-    // the same ids as a serial one.
-    tbb::parallel_sort(records.begin(), records.end(), [](const EdgeRecord &l, const EdgeRecord &r) {
-        if (l.lower != r.lower) return l.lower < r.lower;
-        if (l.higher != r.higher) return l.higher < r.higher;
-        if (l.face != r.face) return l.face < r.face;
-        return l.position < r.position;
-    });
-
-    std::vector<Vec3i> ids(its.indices.size(), Vec3i(-1, -1, -1));
-    std::vector<bool> taken(records.size(), false);
-    int n = 0;
-    for (size_t r = 0; r < records.size(); ++r) {
-        if (taken[r])
-            continue;
-        const EdgeRecord &rec = records[r];
-        size_t partner = SIZE_MAX, fallback = SIZE_MAX;
-        for (size_t s = r + 1; s < records.size() && records[s].lower == rec.lower && records[s].higher == rec.higher; ++s) {
-            if (taken[s])
-                continue;
-            if ((records[s].position > 0) != (rec.position > 0)) {
-                partner = s;
-                break;
+    const auto [records, run_starts] = sorted_edge_records(its, mask);
+    // Blocks of whole runs, numbered each on its own, then offset.
+    constexpr size_t BLOCK_RECORDS = 4096;
+    std::vector<size_t> blocks{0};
+    for (size_t start : run_starts)
+        if (start - blocks.back() >= BLOCK_RECORDS)
+            blocks.push_back(start);
+    if (blocks.back() != records.size())
+        blocks.push_back(records.size());
+    std::vector<int> local_id(records.size(), -1);
+    std::vector<int> first_id(blocks.size(), 0);
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks.size() - 1), [&](const tbb::blocked_range<size_t> &range) {
+        for (size_t b = range.begin(); b != range.end(); ++b) {
+            int n = 0;
+            for (size_t r = blocks[b]; r < blocks[b + 1]; ++r) {
+                if (local_id[r] >= 0)
+                    continue;
+                const EdgeRecord &rec = records[r];
+                size_t partner = SIZE_MAX, fallback = SIZE_MAX;
+                for (size_t s = r + 1; s < blocks[b + 1] && records[s].lower == rec.lower && records[s].higher == rec.higher; ++s) {
+                    if (local_id[s] >= 0)
+                        continue;
+                    if ((records[s].position > 0) != (rec.position > 0)) {
+                        partner = s;
+                        break;
+                    }
+                    if (fallback == SIZE_MAX)
+                        fallback = s;
+                }
+                if (partner == SIZE_MAX)
+                    partner = fallback;
+                local_id[r] = n;
+                if (partner != SIZE_MAX)
+                    local_id[partner] = n;
+                ++n;
             }
-            if (fallback == SIZE_MAX)
-                fallback = s;
+            first_id[b + 1] = n;
         }
-        if (partner == SIZE_MAX)
-            partner = fallback;
-        ids[size_t(rec.face)][std::abs(rec.position) - 1] = n;
-        if (partner != SIZE_MAX) {
-            ids[size_t(records[partner].face)][std::abs(records[partner].position) - 1] = n;
-            taken[partner] = true;
-        }
-        ++n;
-    }
+    });
+    for (size_t b = 1; b < first_id.size(); ++b)
+        first_id[b] += first_id[b - 1];
+    std::vector<Vec3i> ids(its.indices.size(), Vec3i(-1, -1, -1));
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks.size() - 1), [&](const tbb::blocked_range<size_t> &range) {
+        for (size_t b = range.begin(); b != range.end(); ++b)
+            for (size_t r = blocks[b]; r < blocks[b + 1]; ++r)
+                ids[size_t(records[r].face)][std::abs(records[r].position) - 1] = first_id[b] + local_id[r];
+    });
     return ids;
 }
 

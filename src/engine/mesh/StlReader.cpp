@@ -15,6 +15,17 @@
 
 namespace {
 
+// Exporters in the field write keywords in either case.
+bool starts_with_keyword(const char *text, size_t length, std::string_view word)
+{
+    if (length < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (std::tolower((unsigned char)text[i]) != word[i])
+            return false;
+    return true;
+}
+
 // Buffered character reader over a text STL. CR LF reads as LF whatever the
 // platform's text mode does, and a few characters of look-ahead are available
 // for keyword matching.
@@ -41,7 +52,7 @@ public:
     const char *data() const { return m_buf.data() + m_pos; }
     void advance(size_t n) { m_pos += n; }
 
-    bool at(std::string_view word) { return ensure(word.size()) >= word.size() && std::memcmp(data(), word.data(), word.size()) == 0; }
+    bool at(std::string_view word) { return starts_with_keyword(data(), ensure(word.size()), word); }
     bool accept(std::string_view word)
     {
         if (!at(word))
@@ -146,11 +157,6 @@ bool accept_line_keyword(TextCursor &cursor, std::string_view word)
     return true;
 }
 
-bool starts_with(const char *text, size_t length, std::string_view word)
-{
-    return length >= word.size() && std::memcmp(text, word.data(), word.size()) == 0;
-}
-
 bool all_finite(const stl_triangle &facet)
 {
     for (const stl_vertex &corner : facet.corners)
@@ -188,7 +194,7 @@ uint64_t count_ascii_facets(std::istream &in)
                 break;
         }
         const size_t head_length = std::min(length, sizeof(head));
-        if (length > 4 && !starts_with(head, head_length, "solid") && !starts_with(head, head_length, "endsolid"))
+        if (length > 4 && !starts_with_keyword(head, head_length, "solid") && !starts_with_keyword(head, head_length, "endsolid"))
             ++lines;
     }
     return lines / 7;
@@ -353,18 +359,24 @@ std::unique_ptr<std::istream> stl_open_count_facets(stl_mesh &mesh, const std::s
     uint64_t count = 0;
     if (mesh.stats.source_kind == binary_file) {
         const int64_t data_size = file_size - header_length - 4;
-        if (data_size % int64_t(stl_facet_record_size) != 0 || file_size < 284) {
-            BOOST_LOG_TRIVIAL(error) << "stl_open_count_facets: The file " << path << " has the wrong size.";
-            return nullptr;
-        }
         count = uint64_t(data_size) / stl_facet_record_size;
+        const int64_t surplus = data_size % int64_t(stl_facet_record_size);
         mesh.stats.header_text.assign(size_t(header_length) + 1, 0);
         file->read(mesh.stats.header_text.data(), header_length);
         unsigned char count_bytes[4];
         file->read(reinterpret_cast<char *>(count_bytes), sizeof(count_bytes));
         const uint32_t header_count = uint32_t(count_bytes[0]) | uint32_t(count_bytes[1]) << 8 | uint32_t(count_bytes[2]) << 16 |
                                       uint32_t(count_bytes[3]) << 24;
-        if (!*file || header_count != count)
+        // Exporters pad binary files: bytes after the last record are ignored,
+        // but only when the stored count confirms where the records end.
+        const bool padded = surplus != 0 && *file && header_count == count;
+        if ((surplus != 0 && !padded) || file_size < 284) {
+            BOOST_LOG_TRIVIAL(error) << "stl_open_count_facets: The file " << path << " has the wrong size.";
+            return nullptr;
+        }
+        if (padded)
+            BOOST_LOG_TRIVIAL(info) << "stl_open_count_facets: Ignoring " << surplus << " bytes after the last facet of " << path;
+        else if (!*file || header_count != count)
             BOOST_LOG_TRIVIAL(info) << "stl_open_count_facets: Warning: File size doesn't match number of facets in the header: " << path;
     } else {
         count = count_ascii_facets(*file);

@@ -11,17 +11,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
+#include <utility>
 
 namespace Zintra {
 
 namespace {
 
 constexpr size_t CANCEL_MASK = 0xFFFF;
-constexpr size_t MUTEX_COUNT = 64;
-// Facets per task at least: each task takes one lock per height it hit, and a
-// run of facets usually spans many heights.
-constexpr size_t FACET_GRAIN = 4096;
+// Facets per task of the facet pass.
+constexpr size_t FACET_RUN = 4096;
 
 // Facets with a corner that cannot be converted to integer units are skipped.
 bool convertible(const FacetCorners &corners)
@@ -164,35 +162,21 @@ void collect_facet_lines(const FacetCorners &c, const Vec3i &face, const Vec3i &
     }
 }
 
-// Reserves every height's list for the facets that span the height, so that
-// the lists never reallocate (and free large blocks) while threads fill them.
-void reserve_slice_lines(const std::vector<Vec3f> &vertices, const SlicingMapping &mapping,
-                         const indexed_triangle_set &mesh, const std::vector<float> &heights,
-                         std::vector<FacetSliceLines> &lines)
+// Slice lines a run of facets gives each height from first_height on. The
+// facet pass counts them first, then turns the counts into the run's start
+// in every height's list and writes there: no locks, and each list holds its
+// lines in facet order whatever the scheduling.
+struct FacetRunLines
 {
-    using Counts = std::vector<int64_t>;
-    tbb::enumerable_thread_specific<Counts> local([&] { return Counts(heights.size() + 1, 0); });
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, mesh.indices.size()), [&](const tbb::blocked_range<size_t> &range) {
-        Counts &counts = local.local();
-        for (size_t f = range.begin(); f != range.end(); ++f) {
-            const auto [min_z, max_z] = z_range(facet_corners(vertices, mapping, mesh.indices[f]));
-            if (min_z == max_z)
-                continue;
-            const auto [first, last] = spanned_heights(heights, min_z, max_z);
-            ++counts[size_t(first - heights.begin())];
-            --counts[size_t(last - heights.begin())];
-        }
-    });
-    Counts total(heights.size() + 1, 0);
-    for (const Counts &counts : local)
-        for (size_t i = 0; i < total.size(); ++i)
-            total[i] += counts[i];
-    int64_t running = 0;
-    for (size_t i = 0; i < heights.size(); ++i) {
-        running += total[i];
-        lines[i].reserve(size_t(running));
+    size_t                first_height = 0;
+    std::vector<uint32_t> per_height;
+
+    uint32_t *at(size_t height)
+    {
+        return height >= first_height && height - first_height < per_height.size() ? &per_height[height - first_height]
+                                                                                      : nullptr;
     }
-}
+};
 
 SlicingMapping mapping_for(const Transform3d &transform)
 {
@@ -305,27 +289,46 @@ std::vector<FacetSliceLines> make_slice_lines(const std::vector<Vec3f> &vertices
                                               const indexed_triangle_set &mesh, const std::vector<Vec3i> &edge_ids,
                                               const std::vector<float> &heights, const ThrowOnCancel &cancel)
 {
-    std::vector<FacetSliceLines> lines(heights.size());
-    reserve_slice_lines(vertices, mapping, mesh, heights, lines);
-    std::array<std::mutex, MUTEX_COUNT> mutexes;
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, mesh.indices.size(), FACET_GRAIN), [&](const tbb::blocked_range<size_t> &range) {
-        // Lines of a chunk are gathered first and handed over one lock per
-        // height, so that threads do not fight over the mutexes per line.
-        std::vector<std::pair<size_t, FacetSliceLine>> found;
-        for (size_t f = range.begin(); f != range.end(); ++f) {
+    const size_t facet_count = mesh.indices.size();
+    std::vector<FacetRunLines> runs((facet_count + FACET_RUN - 1) / FACET_RUN);
+    auto slice_run = [&](size_t run, auto &&sink) {
+        for (size_t f = run * FACET_RUN; f < std::min(facet_count, (run + 1) * FACET_RUN); ++f) {
             if ((f & CANCEL_MASK) == 0)
                 cancel();
             const Vec3i &face = mesh.indices[f];
-            collect_facet_lines(facet_corners(vertices, mapping, face), face, edge_ids[f], heights,
-                                [&](size_t i, const FacetSliceLine &line) { found.emplace_back(i, line); });
+            collect_facet_lines(facet_corners(vertices, mapping, face), face, edge_ids[f], heights, sink);
         }
-        std::sort(found.begin(), found.end(), [](const auto &l, const auto &r) { return l.first < r.first; });
-        for (auto it = found.begin(); it != found.end();) {
-            const size_t i = it->first;
-            std::lock_guard<std::mutex> lock(mutexes[i % MUTEX_COUNT]);
-            for (; it != found.end() && it->first == i; ++it)
-                lines[i].push_back(it->second);
+    };
+    tbb::enumerable_thread_specific<std::vector<uint32_t>> local_counts([&] { return std::vector<uint32_t>(heights.size(), 0); });
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, runs.size(), 1), [&](const tbb::blocked_range<size_t> &range) {
+        std::vector<uint32_t> &counts = local_counts.local();
+        for (size_t run = range.begin(); run != range.end(); ++run) {
+            size_t low = heights.size(), high = 0;
+            slice_run(run, [&](size_t i, const FacetSliceLine &) {
+                ++counts[i];
+                low  = std::min(low, i);
+                high = std::max(high, i + 1);
+            });
+            if (low < high) {
+                runs[run].first_height = low;
+                runs[run].per_height.assign(counts.begin() + ptrdiff_t(low), counts.begin() + ptrdiff_t(high));
+                std::fill(counts.begin() + ptrdiff_t(low), counts.begin() + ptrdiff_t(high), 0);
+            }
         }
+    });
+    std::vector<FacetSliceLines> lines(heights.size());
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, heights.size()), [&](const tbb::blocked_range<size_t> &range) {
+        for (size_t i = range.begin(); i != range.end(); ++i) {
+            uint32_t total = 0;
+            for (FacetRunLines &run : runs)
+                if (uint32_t *count = run.at(i))
+                    total += std::exchange(*count, total);
+            lines[i].resize(total);
+        }
+    });
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, runs.size(), 1), [&](const tbb::blocked_range<size_t> &range) {
+        for (size_t run = range.begin(); run != range.end(); ++run)
+            slice_run(run, [&](size_t i, const FacetSliceLine &line) { lines[i][(*runs[run].at(i))++] = line; });
     });
     return lines;
 }
