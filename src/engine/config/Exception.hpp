@@ -1,34 +1,13 @@
-// The program's exception family. Every failure the engine reports by throwing
-// derives from Zintra::Exception, itself a std::runtime_error, so a handler for
-// either catches all of them. No class adds data: each carries only its message.
+// The configuration's own errors: an invalid value, type or combination of
+// settings, an unknown key. The roots of the family live on the lowest floor.
 #pragma once
 
-#include <stdexcept>
+#include "platform/Exception.hpp"
+
 #include <string>
 
 namespace Zintra {
 
-#define ZINTRA_DECLARE_EXCEPTION(Name, Base)                         \
-    class Name : public Base                                         \
-    {                                                                \
-    public:                                                          \
-        explicit Name(const std::string &message) : Base(message) {} \
-        explicit Name(const char *message) : Base(message) {}        \
-    }
-
-ZINTRA_DECLARE_EXCEPTION(Exception, std::runtime_error);
-ZINTRA_DECLARE_EXCEPTION(CriticalException, Exception);
-ZINTRA_DECLARE_EXCEPTION(RuntimeError, CriticalException);
-ZINTRA_DECLARE_EXCEPTION(LogicError, CriticalException);
-ZINTRA_DECLARE_EXCEPTION(InvalidArgument, LogicError);
-ZINTRA_DECLARE_EXCEPTION(OutOfRange, LogicError);
-ZINTRA_DECLARE_EXCEPTION(IOError, CriticalException);
-ZINTRA_DECLARE_EXCEPTION(FileIOError, IOError);
-// A processor fault (bad memory access, arithmetic trap) caught inside a
-// guarded computation instead of ending the process.
-ZINTRA_DECLARE_EXCEPTION(HardCrash, CriticalException);
-
-// Configuration errors: an invalid value, type or combination of settings.
 ZINTRA_DECLARE_EXCEPTION(ConfigurationError, RuntimeError);
 ZINTRA_DECLARE_EXCEPTION(BadOptionTypeException, ConfigurationError);
 ZINTRA_DECLARE_EXCEPTION(BadOptionValueException, ConfigurationError);
