@@ -46,7 +46,7 @@ OptWithPos MyContext::find_variable(const SourceRange &name)
     }
     const std::string_view text(name.begin, std::size_t(name.end - name.begin));
     for (const ResolvedName &resolved : m_resolved)
-        if (resolved.name.size() == text.size() && resolved.name == text) {
+        if (resolved.name.size() == text.size() && resolved.name.back() == text.back() && resolved.name == text) {
             OptWithPos variable;
             variable.opt          = resolved.opt;
             variable.writable_opt = resolved.writable_opt;

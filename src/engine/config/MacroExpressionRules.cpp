@@ -81,7 +81,7 @@ bool TemplateParser::equality_expression(Iterator &pos, expr &result)
 {
     if (!relational_expression(pos, result))
         return false;
-    for (;;) {
+    while (next_is_one_of(pos, "=!<")) {
         Iterator p = pos;
         if (lit(p, "==") || lit(p, "!=") || lit(p, "<>")) {
             const bool inverted = p[-2] != '=';
@@ -99,13 +99,14 @@ bool TemplateParser::equality_expression(Iterator &pos, expr &result)
             return true;
         pos = p;
     }
+    return true;
 }
 
 bool TemplateParser::relational_expression(Iterator &pos, expr &result)
 {
     if (!additive_expression(pos, result))
         return false;
-    for (;;) {
+    while (next_is_one_of(pos, "<>")) {
         Iterator p = pos;
         char     op       = 0;
         bool     inverted = false;
@@ -125,6 +126,7 @@ bool TemplateParser::relational_expression(Iterator &pos, expr &result)
         expr::compare(result, rhs, op, inverted);
         pos = p;
     }
+    return true;
 }
 
 bool TemplateParser::additive_expression(Iterator &pos, expr &result)
@@ -148,7 +150,7 @@ bool TemplateParser::multiplicative_expression(Iterator &pos, expr &result)
 {
     if (!unary_expression(pos, result))
         return false;
-    for (Iterator p = pos; lit(p, '*') || lit(p, '/') || lit(p, '%'); pos = p) {
+    for (Iterator p = pos; next_is_one_of(p, "*/%") && (lit(p, '*') || lit(p, '/') || lit(p, '%')); pos = p) {
         const char op = p[-1];
         expr       rhs;
         if (!unary_expression(p, rhs))
@@ -268,25 +270,26 @@ bool TemplateParser::function_call(Iterator &pos, expr &result)
 
 bool TemplateParser::literal(Iterator &pos, expr &result)
 {
-    const bool  skipping = m_context.skipping();
-    const auto  start    = pos;
-    Iterator    p        = pos;
-    double      real     = 0.;
+    // A literal's value is empty while skipping; a number's or a bool's range
+    // takes in the blanks after it.
+    const Iterator start = pos;
+    Iterator       p     = pos;
+    auto           take  = [&](auto value) {
+        skip(p);
+        result = m_context.skipping() ? expr(SourceRange{start, p}) : expr(value, {start, p});
+    };
+    double       real    = 0.;
     std::int32_t integer = 0;
-    SourceRange string;
-    if (real_number(p, real)) {
-        skip(p);
-        result = skipping ? expr(SourceRange{start, p}) : expr(real, {start, p});
-    } else if (integer_number(p, integer)) {
-        skip(p);
-        result = skipping ? expr(SourceRange{start, p}) : expr(integer, {start, p});
-    } else if (const std::string_view word = word_at(p); word == "true" || word == "false") {
-        const bool value = word == "true";
+    SourceRange  string;
+    if (real_number(p, real))
+        take(real);
+    else if (integer_number(p, integer))
+        take(integer);
+    else if (const std::string_view word = word_at(p); word == "true" || word == "false") {
         p += word.size();
-        skip(p);
-        result = skipping ? expr(SourceRange{start, p}) : expr(value, {start, p});
+        take(word == "true");
     } else if (string_literal(p, string))
-        result = expr::from_string_literal(string, skipping);
+        result = expr::from_string_literal(string, m_context.skipping());
     else
         return false;
     pos = p;

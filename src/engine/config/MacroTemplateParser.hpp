@@ -57,6 +57,13 @@ private:
         skip(pos);
         return pos;
     }
+    // Whether the next character after blanks is one of the given ones: a
+    // cheap test before the operators of one precedence level are tried.
+    bool next_is_one_of(Iterator pos, std::string_view chars) const
+    {
+        skip(pos);
+        return pos != m_last && chars.find(*pos) != std::string_view::npos;
+    }
     // The word of identifier characters at pos, without skipping.
     std::string_view word_at(Iterator pos) const;
     bool lit(Iterator &pos, char c) const
