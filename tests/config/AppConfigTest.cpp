@@ -1,7 +1,7 @@
 #include "config/AppConfig.hpp"
 
 #include "AppConfigTestSupport.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "platform/AppVersion.hpp"
 #include "platform/FileContents.hpp"
 #include "platform/ProcessInfo.hpp"

@@ -1,6 +1,6 @@
 #include "gcode/GCodeCommentTags.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <gtest/gtest.h>
 

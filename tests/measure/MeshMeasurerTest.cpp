@@ -1,6 +1,6 @@
 #include "MeasureTestUtils.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "measure/MeshMeasurer.hpp"
 #include "mesh/MeshPrimitives.hpp"
 

@@ -2,7 +2,7 @@
 #include "mesh/MeshPrimitives.hpp"
 #include "mesh/TriangleMesh.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "MeshBooleanTestUtils.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "mesh/MeshConnectivity.hpp"
 #include "meshboolean/CgalBoolean.hpp"
 #include "meshboolean/McutBoolean.hpp"

@@ -1,6 +1,6 @@
 #include "MeshBooleanTestUtils.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "meshboolean/MeshSubtraction.hpp"
 
 #include <gtest/gtest.h>

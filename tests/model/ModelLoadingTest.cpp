@@ -1,6 +1,6 @@
 #include "../helpers/TempFolder.hpp"
 #include "config/ConfigOptionDef.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "format/STL.hpp"
 #include "mesh/MeshPrimitives.hpp"
 #include "model/Model.hpp"

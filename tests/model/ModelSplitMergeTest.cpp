@@ -1,6 +1,6 @@
 #include "ModelTestUtils.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "model/MarkOuterFacets.hpp"
 
 #include <gtest/gtest.h>

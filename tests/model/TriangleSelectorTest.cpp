@@ -1,6 +1,6 @@
 #include "TriangleSelectorTestUtils.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "mesh/MeshPrimitives.hpp"
 
 #include <gtest/gtest.h>

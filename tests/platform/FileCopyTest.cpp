@@ -1,6 +1,6 @@
 #include "platform/FileCopy.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "platform/DataPaths.hpp"
 #include "platform/FileContents.hpp"
 #include "helpers/TempFolder.hpp"

@@ -1,7 +1,7 @@
 #include "clipping/VariableOffset.hpp"
 
 #include "clipping/ClipperDrivers.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "config/AppConfig.hpp"
 
 #include "config/ConfigText.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "platform/AppVersion.hpp"
 #include "platform/DataPaths.hpp"
 #include "platform/FileContents.hpp"

@@ -1,6 +1,6 @@
 #include "config/MacroExtrusionWidth.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <atomic>
 

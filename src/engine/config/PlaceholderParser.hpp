@@ -5,7 +5,7 @@
 #pragma once
 
 #include "config/Config.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <memory>
 #include <random>

@@ -5,7 +5,7 @@
 // point with merge() is defined as soon as it holds one point.
 #pragma once
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/Point.hpp"
 
 #include <cmath>

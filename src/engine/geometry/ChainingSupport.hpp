@@ -4,7 +4,7 @@
 // check that polylines have end points at all.
 #pragma once
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/PointIndexKdTree.hpp"
 #include "geometry/Polyline.hpp"
 

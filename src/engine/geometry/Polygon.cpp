@@ -2,7 +2,7 @@
 
 #include "clipping/PathUtils.hpp"
 #include "clipping/PolylineClipping.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <limits>
 #include <numbers>

@@ -7,7 +7,7 @@
 // reversal predicate, so new kinds need only a thin adapter.
 #pragma once
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/ExPolygon.hpp"
 #include "geometry/Point.hpp"
 #include "geometry/Polyline.hpp"

@@ -1,6 +1,6 @@
 #include "geometry/Transformation.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/LinearPartSvd.hpp"
 #include "geometry/TransformBuilders.hpp"
 

@@ -4,7 +4,7 @@
 // by straight pieces.
 #pragma once
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/Line.hpp"
 #include "perimeters/arachne/PolygonSegmentRef.hpp"
 

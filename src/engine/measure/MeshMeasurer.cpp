@@ -1,7 +1,7 @@
 // Plane detection, border tracing and the feature under the cursor.
 #include "measure/MeshMeasurer.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "measure/Measurement.hpp"
 #include "mesh/MeshConnectivity.hpp"
 

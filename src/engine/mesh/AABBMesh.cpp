@@ -1,6 +1,6 @@
 #include "mesh/AABBMesh.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "mesh/TriangleMesh.hpp"
 
 #include <tbb/blocked_range.h>

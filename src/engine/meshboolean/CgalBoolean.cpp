@@ -1,6 +1,6 @@
 #include "meshboolean/CgalBoolean.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "meshboolean/CgalMesh.hpp"
 #include "meshboolean/CgalMeshChecks.hpp"
 #include "meshboolean/SignalGuard.hpp"

@@ -1,7 +1,7 @@
 // Conversions between the program's meshes and CGAL surface meshes.
 #include "meshboolean/CgalMesh.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>

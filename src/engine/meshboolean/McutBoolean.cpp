@@ -1,6 +1,6 @@
 #include "meshboolean/McutBoolean.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "mesh/MeshConnectivity.hpp"
 #include "meshboolean/McutKit.hpp"
 

@@ -4,7 +4,7 @@
 // may-be-uninitialized report in g++ 12; it concerns this file only.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>

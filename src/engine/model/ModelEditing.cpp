@@ -3,7 +3,7 @@
 // handing the scene to the undo stack.
 #include "model/Model.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <algorithm>
 

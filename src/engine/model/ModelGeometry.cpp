@@ -2,7 +2,7 @@
 // bed of objects and instances. Only model parts enter unless said otherwise.
 #include "model/Model.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/ConvexHull.hpp"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Turning a model or project file into a new model: the reader is chosen by
 // the file name's suffix, failures become RuntimeError with fixed messages.
 #include "config/ConfigOptionDef.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "format/STL.hpp"
 #include "model/Model.hpp"
 #include "platform/Translation.hpp"

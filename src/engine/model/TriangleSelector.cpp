@@ -2,7 +2,7 @@
 // split trees, and the release, reuse and compaction of triangles.
 #include "model/TriangleSelector.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "mesh/MeshConnectivity.hpp"
 #include "model/TriangleSelectorCursors.hpp"
 

@@ -3,7 +3,7 @@
 #include "preset/Preset.hpp"
 
 #include "config/ConfigOptionSingle.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "platform/Time.hpp"
 #include "preset/OwnedFileWriting.hpp"
 

@@ -4,7 +4,7 @@
 #include "preset/PresetCollection.hpp"
 
 #include "config/ConfigOptionSingle.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "platform/FileNames.hpp"
 
 #include <boost/filesystem/operations.hpp>

@@ -1,7 +1,7 @@
 #include "print/BuildVolume.hpp"
 
 #include "clipping/ClipperUtils.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/EnclosingCircle.hpp"
 
 #include <boost/log/trivial.hpp>

@@ -3,7 +3,7 @@
 // auxiliary folders.
 #include "format/project/ProjectImporter.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "format/ArchivePaths.hpp"
 #include "format/ZipArchive.hpp"
 #include "format/XmlStreamParser.hpp"

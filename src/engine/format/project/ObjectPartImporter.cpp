@@ -1,6 +1,6 @@
 #include "format/project/ObjectPartImporter.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "format/XmlAttributes.hpp"
 #include "format/XmlStreamParser.hpp"
 #include "format/ZipArchive.hpp"
