@@ -1,12 +1,12 @@
 #include "mesh/QuadricEdgeCollapse.hpp"
 
+#include "helpers/ClosedMesh.hpp"
 #include "mesh/MeshPrimitives.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <map>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -14,24 +14,11 @@
 namespace Zintra {
 namespace {
 
+using test::is_closed;
+
 constexpr double sphere_radius = 10.;
 
 indexed_triangle_set sphere() { return its_make_sphere(sphere_radius, std::numbers::pi / 40.); }
-
-// Every undirected edge is used by exactly two triangles, once in each direction.
-bool is_closed(const indexed_triangle_set &its)
-{
-    std::map<std::pair<int, int>, int> directed;
-    for (const Vec3i &f : its.indices)
-        for (int k = 0; k < 3; ++k)
-            ++directed[{f[k], f[(k + 1) % 3]}];
-    for (const auto &[edge, count] : directed) {
-        const auto back = directed.find({edge.second, edge.first});
-        if (count != 1 || back == directed.end() || back->second != 1)
-            return false;
-    }
-    return !its.indices.empty();
-}
 
 struct Recorder
 {
