@@ -126,6 +126,20 @@ TEST_F(CubeCut, KeptSidesDecideTheResult)
     }
 }
 
+TEST_F(CubeCut, PlaneThroughAFaceLeavesThePartWhole)
+{
+    // Nudged by float noise on either side of the face: no stray cap piece appears.
+    for (double z : {20., 20. + 2e-5, 20. - 2e-5, 0., 2e-5}) {
+        Cut                    cut(cube, 0, translation_transform(Vec3d(10., 10., z)), keep_both);
+        const ModelObjectPtrs &result = cut.cut_by_plane();
+        ASSERT_EQ(result.size(), 1u) << z;
+        ASSERT_EQ(result[0]->volumes.size(), 1u);
+        EXPECT_EQ(result[0]->volumes[0]->mesh().its.indices.size(), 12u);
+        EXPECT_TRUE(is_closed(result[0]->volumes[0]->mesh().its));
+        EXPECT_NEAR(solid_volume(*result[0]), 8000., 1e-2);
+    }
+}
+
 TEST_F(CubeCut, KeepAsPartsGathersBothSidesInOneObject)
 {
     add_connector(*cube, CutConnectorKind::Dowel, "dowel", Vec3d(10., 10., 10.));

@@ -8,6 +8,7 @@
 
 #include <boost/log/trivial.hpp>
 
+#include <algorithm>
 #include <numbers>
 
 namespace Zintra {
@@ -20,6 +21,9 @@ Transform3d plane_frame(const Transform3d &cut_matrix)
     const Transformation cut(cut_matrix);
     return cut.rotation_part().inverse(Eigen::Affine) * translation_transform(-cut.offset());
 }
+
+// The distance within which the mesh splitter counts a vertex as lying in the plane.
+constexpr float on_plane_tolerance = 0.001f;
 
 // Dowel pieces keep this gap from the plane so that the pin slides in.
 constexpr float dowel_clearance = 0.05f;
@@ -175,9 +179,26 @@ std::pair<TriangleMesh, TriangleMesh> Cut::cut_volume_mesh(const ModelVolume &vo
 {
     indexed_triangle_set placed = volume.mesh().its;
     its_transform(placed, plane_frame(m_cut_matrix) * instance_matrix * volume.get_matrix(), true);
+    const bool keep_upper = m_attributes.has(CutAttribute::keep_upper), keep_lower = m_attributes.has(CutAttribute::keep_lower);
     indexed_triangle_set upper, lower;
-    cut_mesh(placed, 0.f, m_attributes.has(CutAttribute::keep_upper) ? &upper : nullptr,
-             m_attributes.has(CutAttribute::keep_lower) ? &lower : nullptr, true);
+    // A mesh that reaches past the plane by no more than the splitter's
+    // on-plane tolerance (a face lying in the plane, as when a later cut
+    // follows an earlier one) goes whole to its side: splitting it would only
+    // add a stray cap.
+    float low = 0.f, high = 0.f;
+    for (const Vec3f &v : placed.vertices) {
+        low  = std::min(low, v.z());
+        high = std::max(high, v.z());
+    }
+    if (low >= -on_plane_tolerance && high > on_plane_tolerance) {
+        if (keep_upper)
+            upper = std::move(placed);
+    } else if (high <= on_plane_tolerance && low < -on_plane_tolerance) {
+        if (keep_lower)
+            lower = std::move(placed);
+    } else {
+        cut_mesh(placed, 0.f, keep_upper ? &upper : nullptr, keep_lower ? &lower : nullptr, true);
+    }
     return {TriangleMesh(std::move(upper)), TriangleMesh(std::move(lower))};
 }
 
