@@ -89,8 +89,18 @@ void BlockedMutableHeap::remove(size_t index)
 
 // Climbs to the top bound whatever happens on the way: every pair on the path
 // whose child is not greater than its parent is swapped, so equal values rise.
+// The element itself rises through a hole until a parent is less than it.
 void BlockedMutableHeap::sift_up(size_t index, size_t top_bound)
 {
+    const QueuedEdge element = m_slots[index];
+    while (index != 1) {
+        const size_t up = parent(index);
+        if (up < top_bound || greater(element, m_slots[up]))
+            break;
+        place(index, m_slots[up]);
+        index = up;
+    }
+    place(index, element);
     while (index != 1) {
         const size_t up = parent(index);
         if (up < top_bound)
@@ -101,9 +111,10 @@ void BlockedMutableHeap::sift_up(size_t index, size_t top_bound)
     }
 }
 
-// On equal children the second is taken.
+// On equal children the second is taken; the element sinks through a hole.
 void BlockedMutableHeap::sift_down(size_t index, size_t bottom)
 {
+    const QueuedEdge element = m_slots[index];
     for (;;) {
         size_t child = first_child(index);
         if (child > bottom)
@@ -111,11 +122,12 @@ void BlockedMutableHeap::sift_down(size_t index, size_t bottom)
         const size_t second = second_child(index);
         if (second <= bottom && !greater(m_slots[second], m_slots[child]))
             child = second;
-        if (greater(m_slots[child], m_slots[index]))
+        if (greater(m_slots[child], element))
             break;
-        swap_slots(index, child);
+        place(index, m_slots[child]);
         index = child;
     }
+    place(index, element);
 }
 
 } // namespace Zintra

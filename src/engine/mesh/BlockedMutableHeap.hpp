@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Zintra {
@@ -24,7 +25,8 @@ public:
     static constexpr size_t block_size = 32;
 
     // positions[e.triangle] receives the index of e whenever e is placed.
-    explicit BlockedMutableHeap(std::vector<uint64_t> &positions) : m_positions(positions) {}
+    // The table needs an entry for every triangle that will be pushed; it is only written.
+    explicit BlockedMutableHeap(std::span<uint64_t> positions) : m_positions(positions) {}
 
     void reserve(size_t elements) { m_slots.reserve(elements + (elements + 31) / 31); }
     void push(const QueuedEdge &element);
@@ -54,7 +56,7 @@ private:
     void sift_down(size_t index, size_t bottom);
 
     std::vector<QueuedEdge> m_slots;
-    std::vector<uint64_t>  &m_positions;
+    std::span<uint64_t>     m_positions;
 };
 
 } // namespace Zintra

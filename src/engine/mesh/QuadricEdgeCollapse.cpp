@@ -11,8 +11,10 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,19 +22,20 @@ namespace Zintra {
 
 namespace {
 
+// A vertex's run in the edge-reference list. The vertices' quadrics live in
+// an array of their own, so that walking the runs stays within few cache lines.
 struct CollapseVertexInfo
 {
-    SymmetricQuadric quadric;
-    uint32_t         run_start = 0;
+    uint32_t run_start;
     // 0: the vertex belongs to no triangle (any more).
-    uint32_t         run_count = 0;
+    uint32_t run_count;
 };
 
 struct CollapseTriangleInfo
 {
-    Vec3f   unit_normal = Vec3f::Zero();
+    Vec3f   unit_normal;
     // 0 to 2; 3 when none of the edges may merge.
-    uint8_t queued_edge = 0;
+    uint8_t queued_edge;
 
     bool is_deleted() const { return unit_normal.x() > 2.f; }
     void set_deleted() { unit_normal.x() = 3.f; }
@@ -40,10 +43,14 @@ struct CollapseTriangleInfo
 
 struct CollapseEdgeRef
 {
-    uint32_t triangle = 0;
+    uint32_t triangle;
     // The corner of the triangle at which the run's vertex sits.
-    uint8_t  corner = 0;
+    uint8_t  corner;
 };
+
+// Working arrays are written in full before they are read: they are
+// allocated without the cost of clearing, and first touched by the loops that fill them.
+template<class T> std::unique_ptr<T[]> uninitialised(size_t count) { return std::unique_ptr<T[]>(new T[count]); }
 
 // Entries [first, first + length) move `shift` slots to the right.
 struct RunShift
@@ -112,8 +119,10 @@ class EdgeCollapse
 public:
     EdgeCollapse(indexed_triangle_set &mesh, std::function<void()> &cancel_check, std::function<void(int)> &progress)
         : m_mesh(mesh), m_cancel(cancel_check), m_progress(progress), m_triangle_count(uint32_t(mesh.indices.size())),
-          m_vertices(mesh.vertices.size()), m_triangles(m_triangle_count), m_refs(size_t(3) * m_triangle_count),
-          m_heap_positions(m_triangle_count), m_heap(m_heap_positions)
+          m_vertex_count(mesh.vertices.size()), m_vertices(m_vertex_count), m_quadrics(uninitialised<SymmetricQuadric>(m_vertex_count)),
+          m_triangles(uninitialised<CollapseTriangleInfo>(m_triangle_count)),
+          m_refs(uninitialised<CollapseEdgeRef>(size_t(3) * m_triangle_count)),
+          m_heap_positions(uninitialised<uint64_t>(m_triangle_count)), m_heap({m_heap_positions.get(), m_triangle_count})
     {
         m_shifts.reserve(50);
         m_moved_refs.reserve(50);
@@ -138,7 +147,7 @@ private:
             report_initialisation(base + uint32_t(uint64_t(i) * span / m_triangle_count));
     }
 
-    CollapseEdgeRef *run(uint32_t vertex) { return m_refs.data() + m_vertices[vertex].run_start; }
+    CollapseEdgeRef *run(uint32_t vertex) { return m_refs.get() + m_vertices[vertex].run_start; }
     const Vec3f     &position(uint32_t vertex) const { return m_mesh.vertices[vertex]; }
 
     EdgeError                edge_error(uint32_t a, uint32_t b) const;
@@ -158,10 +167,12 @@ private:
     std::function<void()>        &m_cancel;
     std::function<void(int)>     &m_progress;
     uint32_t                      m_triangle_count;
-    std::vector<CollapseVertexInfo>   m_vertices;
-    std::vector<CollapseTriangleInfo> m_triangles;
-    std::vector<CollapseEdgeRef>      m_refs;
-    std::vector<uint64_t>             m_heap_positions;
+    size_t                                  m_vertex_count;
+    std::vector<CollapseVertexInfo>         m_vertices;
+    std::unique_ptr<SymmetricQuadric[]>     m_quadrics;
+    std::unique_ptr<CollapseTriangleInfo[]> m_triangles;
+    std::unique_ptr<CollapseEdgeRef[]>      m_refs;
+    std::unique_ptr<uint64_t[]>       m_heap_positions;
     BlockedMutableHeap                m_heap;
     std::vector<RunShift>             m_shifts;
     std::vector<CollapseEdgeRef>      m_moved_refs;
@@ -170,7 +181,7 @@ private:
 
 EdgeError EdgeCollapse::edge_error(uint32_t a, uint32_t b) const
 {
-    const SymmetricQuadric q = m_vertices[a].quadric + m_vertices[b].quadric;
+    const SymmetricQuadric q = m_quadrics[a] + m_quadrics[b];
     if (std::abs(q.det()) < std::numeric_limits<double>::epsilon()) {
         // A flat neighbourhood: the better end, or the midpoint.
         const Vec3d pa = position(a).cast<double>(), pb = position(b).cast<double>();
@@ -200,57 +211,79 @@ void EdgeCollapse::update_normal(uint32_t triangle)
 void EdgeCollapse::initialise()
 {
     const uint32_t T = m_triangle_count;
-    std::vector<SymmetricQuadric> plane_quadrics(T);
+    // Each triangle's plane (n, d) in double; the quadrics are built from it where summed.
+    auto planes = uninitialised<Eigen::Vector4d>(T);
     tbb::parallel_for(tbb::blocked_range<uint32_t>(0, T), [&](const tbb::blocked_range<uint32_t> &range) {
         for (uint32_t i = range.begin(); i < range.end(); ++i) {
             const Vec3i &face = m_mesh.indices[i];
             const Vec3d  n    = triangle_normal_d(m_mesh, face);
-            m_triangles[i].unit_normal = n.cast<float>();
-            plane_quadrics[i] = SymmetricQuadric::from_plane(n.x(), n.y(), n.z(), -n.dot(position(vertex_at(face, 0)).cast<double>()));
+            m_triangles[i]    = {n.cast<float>(), 0};
+            planes[i]         = Eigen::Vector4d(n.x(), n.y(), n.z(), -n.dot(position(vertex_at(face, 0)).cast<double>()));
             report_at(i, 0, 25);
         }
     });
-    for (uint32_t i = 0; i < T; ++i) {
-        for (size_t corner = 0; corner < 3; ++corner) {
-            CollapseVertexInfo &v = m_vertices[vertex_at(m_mesh.indices[i], corner)];
-            v.quadric += plane_quadrics[i];
-            ++v.run_count;
+
+    // The runs list each vertex's triangles in ascending order: filled in
+    // parallel, then each run sorted.
+    const auto count_of = [this](uint32_t vertex) { return std::atomic_ref<uint32_t>(m_vertices[vertex].run_count); };
+    tbb::parallel_for(tbb::blocked_range<uint32_t>(0, T), [&](const tbb::blocked_range<uint32_t> &range) {
+        for (uint32_t i = range.begin(); i < range.end(); ++i) {
+            for (size_t corner = 0; corner < 3; ++corner)
+                count_of(vertex_at(m_mesh.indices[i], corner)).fetch_add(1, std::memory_order_relaxed);
+            report_at(i, 25, 15);
         }
-        report_at(i, 25, 25);
-    }
-    plane_quadrics = {};
+    });
     uint32_t start = 0;
     for (CollapseVertexInfo &v : m_vertices) {
         v.run_start = start;
         start += v.run_count;
         v.run_count = 0;
     }
+    tbb::parallel_for(tbb::blocked_range<uint32_t>(0, T), [&](const tbb::blocked_range<uint32_t> &range) {
+        for (uint32_t i = range.begin(); i < range.end(); ++i) {
+            for (uint8_t corner = 0; corner < 3; ++corner) {
+                const uint32_t vertex = vertex_at(m_mesh.indices[i], corner);
+                m_refs[m_vertices[vertex].run_start + count_of(vertex).fetch_add(1, std::memory_order_relaxed)] = {i, corner};
+            }
+            report_at(i, 40, 10);
+        }
+    });
+
+    // Summed along the sorted runs, each vertex adds its triangles' quadrics
+    // in ascending triangle order, as one pass over the triangles would.
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, m_vertex_count), [&](const tbb::blocked_range<size_t> &range) {
+        for (size_t v = range.begin(); v < range.end(); ++v) {
+            CollapseEdgeRef *refs = run(uint32_t(v));
+            std::sort(refs, refs + m_vertices[v].run_count,
+                      [](const CollapseEdgeRef &a, const CollapseEdgeRef &b) { return a.triangle < b.triangle; });
+            SymmetricQuadric sum{};
+            for (uint32_t k = 0; k < m_vertices[v].run_count; ++k) {
+                const Eigen::Vector4d &p = planes[refs[k].triangle];
+                sum += SymmetricQuadric::from_plane(p[0], p[1], p[2], p[3]);
+            }
+            m_quadrics[v] = sum;
+        }
+    });
+    planes.reset();
     report_initialisation(60);
 
-    std::vector<QueuedEdge> queued(T);
+    auto queued = uninitialised<QueuedEdge>(T);
     tbb::parallel_for(tbb::blocked_range<uint32_t>(0, T), [&](const tbb::blocked_range<uint32_t> &range) {
         for (uint32_t i = range.begin(); i < range.end(); ++i) {
             const std::array<EdgeError, 3> e = triangle_edge_errors(i);
             const uint8_t edge = least_edge({e[0].error, e[1].error, e[2].error});
             m_triangles[i].queued_edge = edge;
             queued[i] = {float(e[edge].error), i};
-            report_at(i, 60, 30);
+            report_at(i, 60, 40);
         }
     });
-    for (uint32_t i = 0; i < T; ++i) {
-        for (uint8_t corner = 0; corner < 3; ++corner) {
-            CollapseVertexInfo &v = m_vertices[vertex_at(m_mesh.indices[i], corner)];
-            m_refs[v.run_start + v.run_count++] = {i, corner};
-        }
-        report_at(i, 90, 10);
-    }
     report_initialisation(100);
 
     m_cancel();
     m_progress(10);
     m_heap.reserve(T);
-    for (const QueuedEdge &e : queued)
-        m_heap.push(e);
+    for (uint32_t i = 0; i < T; ++i)
+        m_heap.push(queued[i]);
 }
 
 float EdgeCollapse::reduce(uint32_t wanted_triangles, float bound)
@@ -279,7 +312,7 @@ float EdgeCollapse::reduce(uint32_t wanted_triangles, float bound)
         const Vec3i   &face = m_mesh.indices[t0];
         const uint32_t a = vertex_at(face, edge), b = vertex_at(face, (edge + 1) % 3);
         const uint32_t vi0 = std::min(a, b), vi1 = std::max(a, b);
-        const SymmetricQuadric q = m_vertices[vi0].quadric + m_vertices[vi1].quadric;
+        const SymmetricQuadric q = m_quadrics[vi0] + m_quadrics[vi1];
         const Vec3f    p  = edge_error(vi0, vi1).position.cast<float>();
         const uint32_t t1 = find_partner(t0, vi0, vi1);
         if (t1 == t0) {
@@ -414,7 +447,7 @@ void EdgeCollapse::merge(const QueuedEdge &e, uint32_t t1, uint32_t vi0, uint32_
         m_changed.push_back(refs1[i].triangle);
         m_mesh.indices[refs1[i].triangle][refs1[i].corner] = int(vi0);
     }
-    m_vertices[vi0].quadric = q;
+    m_quadrics[vi0] = q;
     repack_runs(t0, t1, vi0, vi1);
     m_mesh.vertices[vi0] = p;
 
@@ -472,7 +505,7 @@ void EdgeCollapse::repack_runs(uint32_t t0, uint32_t t1, uint32_t vi0, uint32_t 
     uint32_t need = uint32_t(std::max<int64_t>(0, total - int64_t(m_vertices[vi0].run_count)));
     m_shifts.clear();
     uint32_t     end      = m_vertices[vi0].run_start + m_vertices[vi0].run_count;
-    const size_t vertices = m_vertices.size();
+    const size_t vertices = m_vertex_count;
     // Past the last run the array's free tail always has room: no run follows to move.
     for (size_t a = size_t(vi0) + 1; a < vertices; ++a) {
         const uint32_t gap = m_vertices[a].run_start - end;
@@ -499,7 +532,7 @@ void EdgeCollapse::repack_runs(uint32_t t0, uint32_t t1, uint32_t vi0, uint32_t 
 void EdgeCollapse::compact()
 {
     uint32_t kept_vertices = 0;
-    for (uint32_t v = 0; v < m_vertices.size(); ++v) {
+    for (uint32_t v = 0; v < m_vertex_count; ++v) {
         if (m_vertices[v].run_count == 0)
             continue;
         const CollapseEdgeRef *refs = run(v);

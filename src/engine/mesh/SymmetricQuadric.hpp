@@ -9,10 +9,12 @@
 
 namespace Zintra {
 
+// Left uninitialised by default construction, so that large arrays of them
+// cost nothing until filled; `SymmetricQuadric q{}` is the zero quadric.
 struct SymmetricQuadric
 {
     // Rows (m0 m1 m2 m3), (m1 m4 m5 m6), (m2 m5 m7 m8), (m3 m6 m8 m9).
-    std::array<double, 10> m{};
+    std::array<double, 10> m;
 
     // The plane a·x + b·y + c·z + d = 0.
     static SymmetricQuadric from_plane(double a, double b, double c, double d)

@@ -27,7 +27,7 @@ void copy_volumes(const ModelObject &from, ModelObject *to)
 
 } // namespace
 
-const ModelObjectPtrs &Cut::cut_by_part_selection(const std::vector<CutPartChoice> &choices, size_t /*dowel_count*/)
+const ModelObjectPtrs &Cut::cut_by_part_selection(const std::vector<CutPartChoice> &choices, [[maybe_unused]] size_t dowel_count)
 {
     ModelObject *object = source();
     if (object == nullptr || choices.size() > object->volumes.size())
