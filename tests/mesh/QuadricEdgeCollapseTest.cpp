@@ -145,6 +145,22 @@ TEST(QuadricEdgeCollapse, DegenerateAndUnusedInputIsDropped)
         EXPECT_LT(v.norm(), 50.f);
 }
 
+TEST(QuadricEdgeCollapse, MeshesWithoutMergeableEdgesStayAsTheyAre)
+{
+    // A lone triangle has only border edges; a tetrahedron's merges would make coincident triangles.
+    indexed_triangle_set triangle({{0, 1, 2}}, {{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}});
+    indexed_triangle_set tetrahedron({{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}},
+                                     {{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}});
+    for (const indexed_triangle_set &original : {triangle, tetrahedron}) {
+        indexed_triangle_set its   = original;
+        float                bound = 1e30f;
+        its_simplify_by_edge_collapse(its, 0, &bound, {}, {});
+        EXPECT_EQ(its.indices, original.indices);
+        EXPECT_EQ(its.vertices, original.vertices);
+        EXPECT_EQ(bound, 0.f);
+    }
+}
+
 TEST(QuadricEdgeCollapse, FlatRegionMergesOntoExistingPositions)
 {
     // A flat grid: every summed quadric is singular, so merged vertices take
