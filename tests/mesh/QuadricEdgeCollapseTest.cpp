@@ -10,6 +10,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace Zintra {
 namespace {
@@ -106,8 +107,9 @@ TEST(QuadricEdgeCollapse, ProgressRunsFromInitialisationTowardsTheEnd)
     indexed_triangle_set its = sphere();
     Recorder             recorder;
     its_simplify_by_edge_collapse(its, uint32_t(its.indices.size() / 10), nullptr, recorder.cancel(), recorder.progress());
-    ASSERT_GE(recorder.reports.size(), 3u);
-    EXPECT_EQ(recorder.reports.front(), 0);
+    ASSERT_GE(recorder.reports.size(), 8u);
+    // Initialisation shares 0, 25, 60, 60, 90 and 100 seen as 0 to 10, then the end of initialisation.
+    EXPECT_EQ(std::vector<int>(recorder.reports.begin(), recorder.reports.begin() + 7), (std::vector<int>{0, 3, 6, 6, 9, 10, 10}));
     for (size_t i = 1; i < recorder.reports.size(); ++i)
         EXPECT_LE(recorder.reports[i - 1], recorder.reports[i]);
     EXPECT_GT(recorder.reports.back(), 50);

@@ -230,7 +230,7 @@ void EdgeCollapse::initialise()
         for (uint32_t i = range.begin(); i < range.end(); ++i) {
             for (size_t corner = 0; corner < 3; ++corner)
                 count_of(vertex_at(m_mesh.indices[i], corner)).fetch_add(1, std::memory_order_relaxed);
-            report_at(i, 25, 15);
+            report_at(i, 25, 25);
         }
     });
     uint32_t start = 0;
@@ -245,7 +245,6 @@ void EdgeCollapse::initialise()
                 const uint32_t vertex = vertex_at(m_mesh.indices[i], corner);
                 m_refs[m_vertices[vertex].run_start + count_of(vertex).fetch_add(1, std::memory_order_relaxed)] = {i, corner};
             }
-            report_at(i, 40, 10);
         }
     });
 
@@ -274,9 +273,10 @@ void EdgeCollapse::initialise()
             const uint8_t edge = least_edge({e[0].error, e[1].error, e[2].error});
             m_triangles[i].queued_edge = edge;
             queued[i] = {float(e[edge].error), i};
-            report_at(i, 60, 40);
+            report_at(i, 60, 30);
         }
     });
+    report_initialisation(90);
     report_initialisation(100);
 
     m_cancel();
