@@ -169,11 +169,14 @@ struct ModelVolumeSource
     bool        from_builtin_objects  = false;
 };
 
+enum class CutConnectorKind : int32_t { Plug = 0, Dowel = 1, Snap = 2 };
+
 struct ModelVolumeCutInfo
 {
     bool  from_upper       = true;
     bool  is_connector     = false;
     bool  is_processed     = true;
+    // A CutConnectorKind value.
     int   connector_type   = 0;
     float radius_tolerance = 0.f;
     float height_tolerance = 0.f;
@@ -256,6 +259,9 @@ public:
     void transform_mesh(const Matrix3d &m, bool fix_left_handed);
 
     int repaired_errors_count() const;
+
+    // Widens and deepens a processed cut connector by its tolerances.
+    void apply_connector_tolerance();
 
     // Painting.
     void reset_painting();
@@ -372,7 +378,8 @@ public:
     ModelObject &assign_copy(const ModelObject &other);
     ModelObject &assign_move(ModelObject &other);
     void         assign_fresh_id() override;
-    // A renumbered copy without volumes, not added to the model.
+    // A renumbered copy without volumes, SLA points and input file that keeps
+    // the cut id and points to this object's model without being listed there.
     void clone_for_cut(ModelObject **out) const;
 
     Model *get_model() const { return m_model; }

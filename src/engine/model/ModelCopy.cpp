@@ -168,16 +168,9 @@ void ModelObject::assign_fresh_id()
 
 void ModelObject::clone_for_cut(ModelObject **out) const
 {
-    auto *clone = new ModelObject(0);
-    clone->assign_copy(*this);
-    clone->assign_fresh_id();
-    clone->m_model = m_model;
-    clone->sla_support_points.clear();
-    clone->sla_drain_holes.clear();
-    clone->sla_points_status = 0;
-    clone->delete_all_volumes();
-    clone->input_file.clear();
-    *out = clone;
+    ModelObject *clone = detached_empty_copy();
+    clone->m_model     = m_model;
+    *out               = clone;
 }
 
 // ---- models --------------------------------------------------------------
