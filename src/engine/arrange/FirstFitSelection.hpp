@@ -1,0 +1,206 @@
+// Distributes the items over as many plates as needed: in placing order, each
+// item is tried on every open plate and goes where the sum of all plates'
+// scores stays least; when no plate takes it a new plate opens. Fixed items
+// stand on the plate they name from the start.
+#pragma once
+
+#include "arrange/NfpPlacer.hpp"
+
+#include <boost/format.hpp>
+
+#include <functional>
+#include <deque>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Zintra::arrangement::libnest2d {
+
+constexpr int MAX_NUM_PLATES = 36;
+
+// Higher priority, then hotter first-layer bed, then lower, then larger first.
+bool default_sort_order(const Item &a, const Item &b);
+
+template<typename Bin>
+class FirstFitSelection
+{
+public:
+    using Placer = placers::NfpPlacer<Bin>;
+    using Config = placers::NfpPConfig;
+
+    std::vector<ItemRefs>               packed_plates;
+    std::function<void(unsigned)>       progress = [](unsigned) {};
+    std::function<bool()>               stop_condition = [] { return false; };
+    std::function<void(std::string)>    message_sink;
+    int                                 last_packed_plate = -1;
+    ItemRefs                            ordered_items;
+
+    void pack_items(const ItemRefs &all, const Bin &bin, Config &config)
+    {
+        ordered_items.clear();
+        ordered_items.reserve(all.size());
+        std::vector<ItemRefs> fixed_plates;
+        for (Item *item : all) {
+            if (!item->is_fixed) {
+                ordered_items.push_back(item);
+                continue;
+            }
+            if (item->bin_id < 0)
+                item->bin_id = 0;
+            if (fixed_plates.size() <= size_t(item->bin_id))
+                fixed_plates.resize(size_t(item->bin_id) + 1);
+            fixed_plates[size_t(item->bin_id)].push_back(item);
+        }
+        for (Item &region : config.excluded_regions)
+            config.fixed_item_refs.push_back(&region);
+        const std::function<bool(const Item &, const Item &)> order =
+            config.sort_order ? config.sort_order : default_sort_order;
+        std::sort(ordered_items.begin(), ordered_items.end(), [&order](const Item *a, const Item *b) { return order(*a, *b); });
+        if (message_sink)
+            for (const Item *item : ordered_items) {
+                std::ostringstream line;
+                line << "initial order: " << item->name << ", p=" << item->priority << ", bed_temp=" << item->bed_temp
+                     << ", height=" << item->height << ", area=" << item->area();
+                message_sink(line.str());
+            }
+        mark_unplaceable_items(ordered_items, bin, config);
+
+        // One placer per plate; a deque keeps references stable as plates open.
+        std::deque<Placer> placers;
+        auto placer_at = [&placers](size_t j) -> Placer & { return placers[j]; };
+        auto total_score = [&placers] {
+            double sum = 0.;
+            for (const Placer &p : placers)
+                sum += p.score();
+            return sum;
+        };
+        auto restore_fixed = [&](Placer &placer, const ItemRefs &fixed) {
+            placer.clear_items([](const Item &i) { return i.is_fixed && !i.is_wipe_tower; });
+            placer.preload(fixed);
+        };
+        unsigned counter = 0;
+        for (size_t index = 0; index < ordered_items.size(); ++index) {
+            if (stop_condition())
+                break;
+            Item &item = *ordered_items[index];
+            if (item.bin_id == -1)
+                continue;
+            const std::span<Item *const> remaining(ordered_items.data() + index + 1, ordered_items.size() - index - 1);
+            bool       placed = false;
+            int        best_plate = -1, first_fit_plate = -1;
+            PackResult best, first_fit, last;
+            double     best_total = std::numeric_limits<double>::max(), best_score = 10000001., total = 0.;
+            size_t     j = 0;
+            bool       stopped = false;
+            while (true) {
+                if (stop_condition()) {
+                    stopped = true;
+                    break;
+                }
+                for (; j < placers.size(); ++j) {
+                    if (stop_condition()) {
+                        stopped = true;
+                        break;
+                    }
+                    last  = placer_at(j).try_place(item, remaining);
+                    total = last.score + total_score();
+                    if (message_sink)
+                        message_sink((boost::format("%1% bed_id=%2%,score=%3$.6f, score_all_plates=%4$.6f") % item.name % j %
+                                      last.score % total).str());
+                    if (last.score >= 0. && last.score < REJECT_SCORE) {
+                        if (first_fit_plate == -1) {
+                            first_fit_plate = int(j);
+                            first_fit       = last;
+                        }
+                        if (best_total > total) {
+                            best_plate = int(j);
+                            best       = last;
+                            best_total = total;
+                            best_score = last.score;
+                        }
+                    }
+                }
+                if (best_plate == MAX_NUM_PLATES) {
+                    if (first_fit_plate == MAX_NUM_PLATES) {
+                        item.bin_id = -1;
+                        if (message_sink)
+                            message_sink((boost::format("%1% bed_id_firstfit == MAX_NUM_PLATES,best_score=%2$.6f") % item.name %
+                                          best_score).str());
+                        break;
+                    }
+                    best_plate = first_fit_plate;
+                    best       = first_fit;
+                }
+                if (best_plate >= 0) {
+                    placed = true;
+                    j      = size_t(best_plate);
+                    item.bin_id  = best_plate;
+                    item.item_id = int(counter++);
+                    placer_at(j).accept(best);
+                    packed_plates[j]  = placer_at(j).items();
+                    last_packed_plate = best_plate;
+                    progress(counter);
+                }
+                if (placed && item.retried_without_fixed_items) {
+                    placer_at(j).clear_items([](const Item &i) { return i.is_fixed && !i.is_wipe_tower; });
+                    if (fixed_plates.size() >= placers.size())
+                        placer_at(j).preload(fixed_plates[placers.size() - 1]);
+                }
+                if (stopped || placed)
+                    break;
+                if (!placers.empty() && j == placers.size()) {
+                    Placer &lastp = placers.back();
+                    const bool only_fixed = std::all_of(lastp.items().begin(), lastp.items().end(),
+                                                        [](const Item *i) { return i->is_fixed; });
+                    if (only_fixed) {
+                        if (!item.retried_without_fixed_items) {
+                            item.retried_without_fixed_items = true;
+                            restore_fixed(lastp, config.fixed_item_refs);
+                            j = placers.size() - 1;
+                            continue;
+                        }
+                        lastp.clear_items([](const Item &i) { return i.is_fixed && !i.is_wipe_tower; });
+                        if (fixed_plates.size() > placers.size() - 1)
+                            lastp.preload(fixed_plates[placers.size() - 1]);
+                    }
+                }
+                if (message_sink && !placers.empty())
+                    message_sink((boost::format("%1%, height=%2% ,plate_id=%3%, score=%4$.6f, best_bed_id=%5%, "
+                                                "score_all_plates=%6$.6f, overfit=%7$.6f") %
+                                  item.name % item.height % (int(j) - 1) % last.score % best_plate % total % last.overfit)
+                                     .str());
+                // An item no empty plate takes would open plates without end.
+                if (placers.size() > size_t(MAX_NUM_PLATES)) {
+                    item.bin_id = -1;
+                    break;
+                }
+                Placer &fresh = placers.emplace_back(bin, Config());
+                fresh.set_plate_id(int(placers.size() - 1));
+                fresh.configure(config);
+                if (fixed_plates.size() > placers.size() - 1)
+                    fresh.preload(fixed_plates[placers.size() - 1]);
+                packed_plates.emplace_back();
+                j = placers.size() - 1;
+            }
+        }
+        for (Placer &placer : placers)
+            placer.align_pile();
+    }
+
+    void mark_unplaceable_items(const ItemRefs &items, const Bin &bin, const Config &config)
+    {
+        Placer placer(bin, Config());
+        placer.configure(config);
+        placer.preload(config.fixed_item_refs);
+        for (Item *item : items) {
+            if (stop_condition())
+                break;
+            Item             copy   = *item;
+            const PackResult result = placer.try_place(copy);
+            if (item->area() <= 0. || result.item == nullptr)
+                item->bin_id = -1;
+        }
+    }
+};
+
+} // namespace Zintra::arrangement::libnest2d
