@@ -25,18 +25,11 @@ ExPolygons free_region_of(const Item &item, const ItemRefs &obstacles, const Box
 // Start-rule position of an item inside the box shrunk by 10 units.
 void place_at(Item &item, const Box &bed_box, Alignment alignment);
 
-// Where the pile of movable items should go: the shift of the pile, and the
-// shift that puts the hull's box centre on the target.
-struct PileShift
-{
-    Point pile{ 0, 0 };
-    Point hull{ 0, 0 };
-};
-
-// Moves the not-virtual items by the pile shift, or, when the hull would
-// land on a fixed item or off the box there, only as far as the nearest free
-// position allows.
-void align_items(const ItemRefs &items, const Box &bed_box, const PileShift &shift, const Polygon &hull);
+// Moves the movable items by shift, the shift that puts their hull where
+// the alignment asks, or, when the hull would land on a fixed item or off the
+// box there, only as far as the nearest free position allows. Fixed items
+// stay: the placement avoided them where they are.
+void align_items(const ItemRefs &items, const Box &bed_box, const Point &shift, const Polygon &hull);
 
 template<typename Bin>
 class NfpPlacer
@@ -265,7 +258,7 @@ private:
         }
     }
 
-    PileShift alignment_shift(const Polygon &hull) const;
+    Point alignment_shift(const Polygon &hull) const;
 
     Bin        m_bin;
     NfpPConfig m_config;
@@ -276,19 +269,19 @@ private:
     int        m_plate_id = 0;
 };
 
-// The alignment's point of the not-virtual items' box onto the same point of the bed box.
-PileShift pile_alignment_shift(const ItemRefs &items, const Polygon &hull, const Box &bed_box, const NfpPConfig &config);
+// The alignment's point of the hull's box onto the same point of the bed box.
+Point pile_alignment_shift(const Polygon &hull, const Box &bed_box, const NfpPConfig &config);
 // The hull's enclosing circle onto the bed's centre.
-PileShift pile_alignment_shift(const Polygon &hull, const Circle &bed);
+Point pile_alignment_shift(const Polygon &hull, const Circle &bed);
 
 template<typename Bin>
-PileShift NfpPlacer<Bin>::alignment_shift(const Polygon &hull) const
+Point NfpPlacer<Bin>::alignment_shift(const Polygon &hull) const
 {
-    return pile_alignment_shift(m_items, hull, bed_box(m_bin), m_config);
+    return pile_alignment_shift(hull, bed_box(m_bin), m_config);
 }
 
 template<>
-inline PileShift NfpPlacer<Circle>::alignment_shift(const Polygon &hull) const
+inline Point NfpPlacer<Circle>::alignment_shift(const Polygon &hull) const
 {
     return pile_alignment_shift(hull, m_bin);
 }

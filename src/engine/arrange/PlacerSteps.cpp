@@ -76,28 +76,20 @@ void place_at(Item &item, const Box &bed_box, Alignment alignment)
     item.translate(box_point(shrunk, alignment) - box_point(ibb, alignment));
 }
 
-PileShift pile_alignment_shift(const ItemRefs &items, const Polygon &hull, const Box &bed_box, const NfpPConfig &config)
+Point pile_alignment_shift(const Polygon &hull, const Box &bed_box, const NfpPConfig &config)
 {
-    Box pile;
-    for (const Item *item : items)
-        if (!item->is_virtual)
-            pile = pile.defined ? merged(pile, item->bounding_box()) : item->bounding_box();
-    if (!pile.defined)
-        return {};
-    const Point hull_centre = points_box(hull.points).center();
+    const Box pile = points_box(hull.points);
     if (config.alignment == Alignment::USER_DEFINED)
-        return { config.best_object_pos - pile.center(), config.best_object_pos - hull_centre };
-    const Point target = box_point(bed_box, config.alignment);
-    return { target - box_point(pile, config.alignment), target - hull_centre };
+        return config.best_object_pos - pile.center();
+    return box_point(bed_box, config.alignment) - box_point(pile, config.alignment);
 }
 
-PileShift pile_alignment_shift(const Polygon &hull, const Circle &bed)
+Point pile_alignment_shift(const Polygon &hull, const Circle &bed)
 {
-    const Point d = bed.center - enclosing_circle(hull).center;
-    return { d, d };
+    return bed.center - enclosing_circle(hull).center;
 }
 
-void align_items(const ItemRefs &items, const Box &bed_box, const PileShift &shift, const Polygon &hull)
+void align_items(const ItemRefs &items, const Box &bed_box, const Point &shift, const Polygon &hull)
 {
     ItemRefs fixed;
     for (Item *item : items)
@@ -107,14 +99,14 @@ void align_items(const ItemRefs &items, const Box &bed_box, const PileShift &shi
     const ExPolygons region = free_region_of(shape, fixed, bed_box);
     if (region.empty())
         return;
-    const Point target = shape.reference_vertex() + shift.hull;
+    const Point target = shape.reference_vertex() + shift;
     const bool  inside = std::any_of(region.begin(), region.end(),
                                      [&target](const ExPolygon &p) { return p.contains(target, false); });
-    const Point move = inside ? shift.pile : shift.pile + (nearest_boundary_point(region, target) - target);
+    const Point move = inside ? shift : shift + (nearest_boundary_point(region, target) - target);
     if (move == Point(0, 0))
         return;
     for (Item *item : items)
-        if (!item->is_virtual)
+        if (!item->is_virtual && !item->is_fixed)
             item->translate(move);
 }
 
