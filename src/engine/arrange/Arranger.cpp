@@ -51,17 +51,6 @@ bool item_order(const Item &a, const Item &b, const ArrangeParams &params)
     return a.area() > b.area();
 }
 
-namespace {
-
-Polygon pile_hull_with(const Item &item, const PlateSnapshot &plate)
-{
-    ExPolygons shapes = plate.pile();
-    shapes.push_back(item.transformed_outline());
-    return libnest2d::outlines_hull(shapes);
-}
-
-} // namespace
-
 double bed_objective(const Item &item, const PlateSnapshot &plate, const Point &reference, Alignment start, const Box &bed)
 {
     const CandidateScore r = plate.score(item, reference, start);
@@ -77,7 +66,7 @@ double bed_objective(const Item &item, const PlateSnapshot &plate, const Point &
     const CandidateScore r = plate.score(item, reference, start);
     if (item.area() / plate.bin_area() <= 0.02)
         return r.score;
-    const double over = std::max(0., libnest2d::enclosing_circle(pile_hull_with(item, plate)).radius - bed.radius);
+    const double over = std::max(0., libnest2d::enclosing_circle(plate.pile_hull_with(item)).radius - bed.radius);
     return r.score + over * over;
 }
 
@@ -85,7 +74,7 @@ double bed_objective(const Item &item, const PlateSnapshot &plate, const Point &
                      const libnest2d::PolygonBed &bed)
 {
     const CandidateScore r    = plate.score(item, reference, start);
-    const Polygon        hull = pile_hull_with(item, plate);
+    const Polygon        hull = plate.pile_hull_with(item);
     if (start == Alignment::BOTTOM_LEFT)
         return libnest2d::within(ExPolygon(hull), bed.outline) ? r.score : r.score + 10000000.;
     return r.score + (libnest2d::bed_excess(hull, bed) > 0. ? 1. : 0.);

@@ -1,4 +1,5 @@
 #include "arrange/CandidateScore.hpp"
+#include "arrange/NoFitPolygon.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -35,19 +36,33 @@ void PlateSnapshot::take(const ExPolygons &pile, const libnest2d::ItemRefs &pack
     m_pile = pile;
     m_remaining.assign(remaining.begin(), remaining.end());
     m_pile_box = pile.empty() ? Box() : libnest2d::points_box(collect_points(pile));
+    m_pile_hull = libnest2d::outlines_hull(pile).points;
     m_big.clear();
     m_all.clear();
+    m_neighbours.clear();
+    std::set<int> extruders;
     for (unsigned i = 0; i < m_packed.size(); ++i) {
         const Item &p = *m_packed[i];
         if (p.is_virtual)
             continue;
         p.prepare_caches();
         const Box   b = p.bounding_box();
+        m_neighbours.push_back({ b, p.height, p.filament_temp_type });
+        extruders.insert(p.extruder_ids.begin(), p.extruder_ids.end());
         const BgBox key(BgPoint(b.minc.x, b.minc.y), BgPoint(b.maxc.x, b.maxc.y));
         if (p.area() / m_bin_area > 0.02)
             m_big.insert({ key, i });
         m_all.insert({ key, i });
     }
+    m_plate_extruders.assign(extruders.begin(), extruders.end());
+}
+
+Polygon PlateSnapshot::pile_hull_with(const Item &item) const
+{
+    Points points = m_pile_hull;
+    const Points &own = item.transformed_outline().contour.points;
+    points.insert(points.end(), own.begin(), own.end());
+    return libnest2d::convex_hull(points);
 }
 
 double PlateSnapshot::bottom_left_distance(const Box &box, const Point &p) const
@@ -128,36 +143,33 @@ double PlateSnapshot::penalties(const Item &item, const Box &ibb) const
     double s = 0.;
     if (m_params.is_seq_print) {
         bool rod = false, lid = false;
-        for (const Item *p : m_packed) {
-            if (p->is_virtual)
-                continue;
-            const Box pb = p->bounding_box();
+        for (const Neighbour &p : m_neighbours) {
+            const Box &pb = p.box;
             if (ibb.maxc.y < pb.minc.y)
                 rod = rod || item.height > m_params.clearance_height_to_rod;
             else if (std::min(ibb.maxc.y, pb.maxc.y) - std::max(ibb.minc.y, pb.minc.y) > 0) {
-                const double left_height = ibb.minc.x < pb.minc.x ? item.height : p->height;
+                const double left_height = ibb.minc.x < pb.minc.x ? item.height : p.height;
                 rod = rod || left_height > m_params.clearance_height_to_rod;
             }
-            lid = lid || p->height > m_params.clearance_height_to_lid;
+            lid = lid || p.height > m_params.clearance_height_to_lid;
         }
-        for (const Item *p : m_packed)
-            if (!p->is_virtual && incompatible(p->filament_temp_type, item.filament_temp_type))
+        for (const Neighbour &p : m_neighbours)
+            if (incompatible(p.temp_type, item.filament_temp_type))
                 s += 11000000.;
         s += 12000000. * double(rod) + 12000000. * double(lid);
     } else {
-        double sum = 0.;
-        size_t count = 0;
-        for (const Item *p : m_packed) {
-            if (p->is_virtual)
-                continue;
+        double      sum = 0.;
+        size_t      count = 0;
+        const Point centre = ibb.center();
+        for (const Neighbour &p : m_neighbours) {
             ++count;
-            const double d = distance(ibb.center(), p->bounding_box().center()) / m_norm;
+            const double d = distance(centre, p.box.center()) / m_norm;
             // A machine without a printable height gives no height weighting.
             const double weight = m_params.printable_height > 0.f
-                                      ? 1. - std::abs(item.height - p->height) / m_params.printable_height
+                                      ? 1. - std::abs(item.height - p.height) / m_params.printable_height
                                       : 1.;
             sum += weight * d;
-            if (incompatible(p->filament_temp_type, item.filament_temp_type)) {
+            if (incompatible(p.temp_type, item.filament_temp_type)) {
                 s += 10000000.;
                 break;
             }
@@ -166,18 +178,16 @@ double PlateSnapshot::penalties(const Item &item, const Box &ibb) const
             s += sum / double(count);
     }
 
-    std::set<int> plate_extruders;
-    for (const Item *p : m_packed)
-        if (!p->is_virtual)
-            plate_extruders.insert(p->extruder_ids.begin(), p->extruder_ids.end());
-    const std::set<int> own(item.extruder_ids.begin(), item.extruder_ids.end());
-    if (!m_params.allow_multi_materials_on_same_plate && !plate_extruders.empty() &&
-        !std::includes(own.begin(), own.end(), plate_extruders.begin(), plate_extruders.end()) &&
-        !std::includes(plate_extruders.begin(), plate_extruders.end(), own.begin(), own.end()))
-        s += 13000000.;
+    const std::vector<int> &plate = m_plate_extruders;
+    if (!m_params.allow_multi_materials_on_same_plate && !plate.empty()) {
+        const std::set<int> own(item.extruder_ids.begin(), item.extruder_ids.end());
+        if (!std::includes(own.begin(), own.end(), plate.begin(), plate.end()) &&
+            !std::includes(plate.begin(), plate.end(), own.begin(), own.end()))
+            s += 13000000.;
+    }
     if (!m_params.is_seq_print)
         s += double(std::count_if(item.extruder_ids.begin(), item.extruder_ids.end(),
-                                  [&plate_extruders](int e) { return plate_extruders.count(e) == 0; }));
+                                  [&plate](int e) { return !std::binary_search(plate.begin(), plate.end(), e); }));
     return s;
 }
 

@@ -36,6 +36,8 @@ public:
     CandidateScore score(const libnest2d::Item &item, const Point &reference, libnest2d::Alignment start) const;
 
     const ExPolygons     &pile() const { return m_pile; }
+    // The pile's hull with the item added: the hull of the pile's hull vertices and the item.
+    Polygon               pile_hull_with(const libnest2d::Item &item) const;
     double                bin_area() const { return m_bin_area; }
     double                norm() const { return m_norm; }
     size_t                item_count = 0;
@@ -51,11 +53,22 @@ private:
     double bottom_left_distance(const libnest2d::Box &box, const Point &p) const;
     double starting_point_distance(const libnest2d::Box &box, const Point &p, libnest2d::Alignment kind) const;
 
+    // What the score reads of each packed object, gathered once per item.
+    struct Neighbour
+    {
+        libnest2d::Box box;
+        double         height;
+        int            temp_type;
+    };
+
     double                      m_bin_area;
     double                      m_norm;
     const ArrangeParams        &m_params;
     ExPolygons                  m_pile;
     libnest2d::Box              m_pile_box;
+    Points                      m_pile_hull;
+    std::vector<Neighbour>      m_neighbours;
+    std::vector<int>            m_plate_extruders;
     libnest2d::ItemRefs         m_packed;
     libnest2d::ItemRefs         m_remaining;
     Index                       m_big;

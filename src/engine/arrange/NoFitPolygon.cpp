@@ -21,14 +21,15 @@ int quadrant(const Point &v)
     return 3;
 }
 
-using BgPoint   = boost::geometry::model::d2::point_xy<double>;
+// Integer coordinates: exact, and no rescaling inside the relate operation.
+using BgPoint   = boost::geometry::model::d2::point_xy<coord_t>;
 // Counter-clockwise, open rings.
 using BgPolygon = boost::geometry::model::polygon<BgPoint, false, false>;
 
 void append_ring(const Polygon &polygon, std::vector<BgPoint> &ring)
 {
     for (const Point &p : polygon.points)
-        ring.emplace_back(double(p.x), double(p.y));
+        ring.emplace_back(p.x, p.y);
 }
 
 BgPolygon to_boost(const ExPolygon &expolygon)
