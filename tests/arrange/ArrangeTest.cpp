@@ -245,3 +245,22 @@ TEST(ArrangeItems, NestingItemFromRecord)
     libnest2d::add_nesting_item(record, items);
     EXPECT_EQ(items.size(), 1u);
 }
+
+TEST(ArrangeEntry, CircleBedKeepsItemsInside)
+{
+    Points round;
+    const coord_t radius = scaled(120.);
+    for (int i = 0; i < 64; ++i)
+        round.emplace_back(round_coord(double(radius) * std::cos(i * std::numbers::pi / 32.)),
+                           round_coord(double(radius) * std::sin(i * std::numbers::pi / 32.)));
+    ArrangePolygons items = random_hulls(20, 11);
+    arrange(items, {}, round, quiet_params());
+    int plates = 0;
+    for (const ArrangePolygon &item : items) {
+        ASSERT_GE(item.bed_idx, 0);
+        plates = std::max(plates, item.bed_idx + 1);
+        for (const Point &p : placed_outline(item).contour.points)
+            EXPECT_LE(std::sqrt(distance_squared(p, Point(0, 0))), double(radius));
+    }
+    EXPECT_LE(plates, 3);
+}
