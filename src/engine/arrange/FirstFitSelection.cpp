@@ -13,4 +13,6 @@ bool default_sort_order(const Item &a, const Item &b)
     return a.area() > b.area();
 }
 
+bool is_fixed_not_wipe_tower(const Item &item) { return item.is_fixed && !item.is_wipe_tower; }
+
 } // namespace Zintra::arrangement::libnest2d

@@ -20,6 +20,8 @@ constexpr int MAX_NUM_PLATES = 36;
 
 // Higher priority, then hotter first-layer bed, then lower, then larger first.
 bool default_sort_order(const Item &a, const Item &b);
+// The fixed items a plate drops when an item is retried without them.
+bool is_fixed_not_wipe_tower(const Item &item);
 
 template<typename Bin>
 class FirstFitSelection
@@ -74,10 +76,12 @@ public:
                 sum += p.score();
             return sum;
         };
-        auto restore_fixed = [&](Placer &placer, const ItemRefs &fixed) {
-            placer.clear_items([](const Item &i) { return i.is_fixed && !i.is_wipe_tower; });
+        // Swaps a plate's own obstacles for others (the plate's entry, or none).
+        auto replace_fixed = [&](Placer &placer, const ItemRefs &fixed) {
+            placer.clear_items(is_fixed_not_wipe_tower);
             placer.preload(fixed);
         };
+        auto fixed_of = [&fixed_plates](size_t plate) { return plate < fixed_plates.size() ? fixed_plates[plate] : ItemRefs(); };
         unsigned counter = 0;
         for (size_t index = 0; index < ordered_items.size(); ++index) {
             if (stop_condition())
@@ -85,6 +89,8 @@ public:
             Item &item = *ordered_items[index];
             if (item.bin_id == -1)
                 continue;
+            const Point   entry_move     = item.translation();
+            const Radians entry_rotation = item.rotation();
             const std::span<Item *const> remaining(ordered_items.data() + index + 1, ordered_items.size() - index - 1);
             bool       placed = false;
             int        best_plate = -1, first_fit_plate = -1;
@@ -142,9 +148,14 @@ public:
                     progress(counter);
                 }
                 if (placed && item.retried_without_fixed_items) {
-                    placer_at(j).clear_items([](const Item &i) { return i.is_fixed && !i.is_wipe_tower; });
+                    placer_at(j).clear_items(is_fixed_not_wipe_tower);
                     if (fixed_plates.size() >= placers.size())
                         placer_at(j).preload(fixed_plates[placers.size() - 1]);
+                }
+                if (stopped && !placed) {
+                    // A cancelled item comes back as it came in.
+                    item.set_translation(entry_move);
+                    item.set_rotation(entry_rotation);
                 }
                 if (stopped || placed)
                     break;
@@ -155,13 +166,11 @@ public:
                     if (only_fixed) {
                         if (!item.retried_without_fixed_items) {
                             item.retried_without_fixed_items = true;
-                            restore_fixed(lastp, config.fixed_item_refs);
+                            replace_fixed(lastp, config.fixed_item_refs);
                             j = placers.size() - 1;
                             continue;
                         }
-                        lastp.clear_items([](const Item &i) { return i.is_fixed && !i.is_wipe_tower; });
-                        if (fixed_plates.size() > placers.size() - 1)
-                            lastp.preload(fixed_plates[placers.size() - 1]);
+                        replace_fixed(lastp, fixed_of(placers.size() - 1));
                     }
                 }
                 if (message_sink && !placers.empty())
@@ -169,16 +178,11 @@ public:
                                                 "score_all_plates=%6$.6f, overfit=%7$.6f") %
                                   item.name % item.height % (int(j) - 1) % last.score % best_plate % total % last.overfit)
                                      .str());
-                // An item no empty plate takes would open plates without end.
-                if (placers.size() > size_t(MAX_NUM_PLATES)) {
-                    item.bin_id = -1;
-                    break;
-                }
                 Placer &fresh = placers.emplace_back(bin, Config());
                 fresh.set_plate_id(int(placers.size() - 1));
                 fresh.configure(config);
                 if (fixed_plates.size() > placers.size() - 1)
-                    fresh.preload(fixed_plates[placers.size() - 1]);
+                    fresh.preload(fixed_of(placers.size() - 1));
                 packed_plates.emplace_back();
                 j = placers.size() - 1;
             }
