@@ -18,6 +18,10 @@
 
 namespace Zintra::arrangement::libnest2d::placers {
 
+// Moves a no-fit polygon of placed and orbiting so that its points are the
+// positions of orbiting's reference vertex touching placed.
+void place_nfp(NfpResult &nfp, const Item &placed, const Item &orbiting);
+
 // Positions of the item's reference vertex where it stays in bed_box and
 // overlaps none of the obstacles (their caches must be ready).
 ExPolygons free_region_of(const Item &item, const ItemRefs &obstacles, const Box &bed_box);

@@ -47,18 +47,21 @@ Point box_point(const Box &box, Alignment alignment)
 
 } // namespace
 
+void place_nfp(NfpResult &nfp, const Item &placed, const Item &orbiting)
+{
+    nfp.polygon.translate(placed.reference_vertex() + orbiting.reference_vertex() - orbiting.bottom_vertex() - nfp.reference);
+}
+
 ExPolygons free_region_of(const Item &item, const ItemRefs &obstacles, const Box &bed_box)
 {
     item.prepare_caches();
     for (const Item *obstacle : obstacles)
         obstacle->prepare_caches();
     const Polygon &orbiting = item.transformed_outline().contour;
-    const Point    lift     = item.reference_vertex() - item.bottom_vertex();
     Polygons       nfps(obstacles.size());
     enumerate(obstacles.size(), true, [&](size_t n) {
-        const Item &fixed = *obstacles[n];
-        NfpResult   nfp   = convex_nfp(fixed.transformed_outline().contour, orbiting);
-        nfp.polygon.translate(fixed.reference_vertex() + lift - nfp.reference);
+        NfpResult nfp = convex_nfp(obstacles[n]->transformed_outline().contour, orbiting);
+        place_nfp(nfp, *obstacles[n], item);
         nfps[n] = std::move(nfp.polygon);
     });
     const NfpResult inner = inner_fit_rect(bed_box, orbiting);
