@@ -264,3 +264,28 @@ TEST(ArrangeEntry, CircleBedKeepsItemsInside)
     }
     EXPECT_LE(plates, 3);
 }
+
+TEST(ArrangeEntry, RetryWithoutAPlatesObstaclesNeverLandsOnThem)
+{
+    const Points   bed = box_bed(100., 100.);
+    ArrangePolygon blocker = square_item(80., 50);
+    blocker.translation    = Point(scaled(10.), scaled(10.));
+    blocker.inflation      = 0;
+    ArrangePolygons crowded{ square_item(30., 0) };
+    arrange(crowded, { blocker }, bed, quiet_params());
+    EXPECT_EQ(crowded[0].bed_idx, 1);
+
+    // A hot-bed object beside a cold-bed one only costs a penalty; without it
+    // the plate takes the item, beside the object.
+    ArrangePolygon hot = square_item(30., 51);
+    hot.translation    = Point(scaled(5.), scaled(5.));
+    hot.inflation      = 0;
+    hot.filament_temp_type = 0;
+    ArrangePolygons cold{ square_item(30., 0) };
+    cold[0].filament_temp_type = 1;
+    arrange(cold, { hot }, bed, quiet_params());
+    EXPECT_EQ(cold[0].bed_idx, 0);
+    hot.bed_idx = 0;
+    cold.push_back(hot);
+    expect_sound_placement(cold, bed);
+}

@@ -22,6 +22,8 @@ constexpr int MAX_NUM_PLATES = 36;
 bool default_sort_order(const Item &a, const Item &b);
 // The fixed items a plate drops when an item is retried without them.
 bool is_fixed_not_wipe_tower(const Item &item);
+// Whether the item, where it is, covers some area of one of the others.
+bool overlaps_any(const Item &item, const ItemRefs &others);
 
 template<typename Bin>
 class FirstFitSelection
@@ -98,6 +100,10 @@ public:
             double     best_total = std::numeric_limits<double>::max(), best_score = 10000001., total = 0.;
             size_t     j = 0;
             bool       stopped = false;
+            // The obstacles a plate dropped for a retry of this item.
+            ItemRefs   stripped;
+            // The last pass tried only a new plate without obstacles.
+            bool       tried_empty_plate = false;
             while (true) {
                 if (stop_condition()) {
                     stopped = true;
@@ -113,7 +119,10 @@ public:
                     if (message_sink)
                         message_sink((boost::format("%1% bed_id=%2%,score=%3$.6f, score_all_plates=%4$.6f") % item.name % j %
                                       last.score % total).str());
-                    if (last.score >= 0. && last.score < REJECT_SCORE) {
+                    // Dropping a plate's obstacles may lift score penalties, but
+                    // the item must still not land on one of them.
+                    const bool on_stripped = j + 1 == placers.size() && last.item != nullptr && overlaps_any(item, stripped);
+                    if (last.score >= 0. && last.score < REJECT_SCORE && !on_stripped) {
                         if (first_fit_plate == -1) {
                             first_fit_plate = int(j);
                             first_fit       = last;
@@ -159,6 +168,11 @@ public:
                 }
                 if (stopped || placed)
                     break;
+                // Every further new plate would refuse it the same way.
+                if (tried_empty_plate) {
+                    item.bin_id = -1;
+                    break;
+                }
                 if (!placers.empty() && j == placers.size()) {
                     Placer &lastp = placers.back();
                     const bool only_fixed = std::all_of(lastp.items().begin(), lastp.items().end(),
@@ -166,11 +180,15 @@ public:
                     if (only_fixed) {
                         if (!item.retried_without_fixed_items) {
                             item.retried_without_fixed_items = true;
+                            for (Item *fixed : lastp.items())
+                                if (is_fixed_not_wipe_tower(*fixed))
+                                    stripped.push_back(fixed);
                             replace_fixed(lastp, config.fixed_item_refs);
                             j = placers.size() - 1;
                             continue;
                         }
                         replace_fixed(lastp, fixed_of(placers.size() - 1));
+                        stripped.clear();
                     }
                 }
                 if (message_sink && !placers.empty())
@@ -181,7 +199,8 @@ public:
                 Placer &fresh = placers.emplace_back(bin, Config());
                 fresh.set_plate_id(int(placers.size() - 1));
                 fresh.configure(config);
-                if (fixed_plates.size() > placers.size() - 1)
+                tried_empty_plate = fixed_plates.size() <= placers.size() - 1;
+                if (!tried_empty_plate)
                     fresh.preload(fixed_of(placers.size() - 1));
                 packed_plates.emplace_back();
                 j = placers.size() - 1;
