@@ -15,7 +15,8 @@ namespace {
 
 double distance(const Point &a, const Point &b) { return std::sqrt(distance_squared(a, b)); }
 
-bool incompatible(int a, int b) { return !temperature_classes_compatible({ a, b }); }
+// One high-temperature (0) and one low-temperature (1) class.
+bool incompatible(int a, int b) { return (a == 0 && b == 1) || (a == 1 && b == 0); }
 
 } // namespace
 

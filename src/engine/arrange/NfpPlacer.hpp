@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace Zintra::arrangement::libnest2d::placers {
 
@@ -136,29 +137,41 @@ public:
                 m_config.pre_pack_hook(pile, m_items, remaining);
             item.prepare_caches();
 
+            // Every start of every outline is optimised in one parallel loop;
+            // the outlines are then judged in order, as one loop per outline would.
+            std::vector<EdgeSampler> samplers;
+            std::vector<Search>      searches;
+            for (const ExPolygon &polygon : region) {
+                EdgeSampler &sampler = samplers.emplace_back(polygon);
+                sampler.set_accuracy(m_config.accuracy);
+            }
+            for (size_t i = 0; i < samplers.size(); ++i)
+                for (size_t outline = 0; outline < samplers[i].outline_count(); ++outline)
+                    for (double start : samplers[i].start_positions(outline))
+                        searches.push_back({ i, outline, start, 0., 0. });
+            enumerate(searches.size(), m_config.parallel, [&](size_t n) {
+                Search &search = searches[n];
+                std::tie(search.position, search.score) =
+                    optimise(item, samplers[search.sampler], search.outline, search.start, v, s);
+            });
+
             double best_score = largest;
             Point  best_point(0, 0);
-            for (const ExPolygon &polygon : region) {
-                EdgeSampler sampler(polygon);
-                sampler.set_accuracy(m_config.accuracy);
-                for (size_t outline = 0; outline < sampler.outline_count(); ++outline) {
-                    const std::vector<double> &starts = sampler.start_positions(outline);
-                    std::vector<std::pair<double, double>> results(starts.size(), { 0., 0. });
-                    enumerate(starts.size(), m_config.parallel, [&](size_t n) {
-                        results[n] = optimise(item, sampler, outline, starts[n], v, s);
-                    });
-                    const auto winner = std::min_element(results.begin(), results.end(),
-                                                         [](const auto &a, const auto &b) { return a.second < b.second; });
-                    if (winner == results.end() || !(best_score > winner->second))
-                        continue;
-                    const Point  p    = sampler.point_at(outline, winner->first);
-                    const double miss = fit_check(item, pile, p - v + s);
-                    if (miss <= 0.) {
-                        best_score = winner->second;
-                        best_point = p;
-                    } else
-                        best_overfit = std::min(best_overfit, miss);
-                }
+            for (auto first = searches.begin(); first != searches.end();) {
+                auto last = std::find_if(first, searches.end(), [first](const Search &o) {
+                    return o.sampler != first->sampler || o.outline != first->outline;
+                });
+                const auto winner = std::min_element(first, last, [](const Search &a, const Search &b) { return a.score < b.score; });
+                first = last;
+                if (!(best_score > winner->score))
+                    continue;
+                const Point  p    = samplers[winner->sampler].point_at(winner->outline, winner->position);
+                const double miss = fit_check(item, pile, p - v + s);
+                if (miss <= 0.) {
+                    best_score = winner->score;
+                    best_point = p;
+                } else
+                    best_overfit = std::min(best_overfit, miss);
             }
             if (best_score < global_score) {
                 final_move     = best_point - v + s;
@@ -181,6 +194,16 @@ public:
     ExPolygons free_region(const Item &item, const Box &box) const { return free_region_of(item, m_items, box); }
 
 private:
+    // One bounded search from a start position along one outline of the free region.
+    struct Search
+    {
+        size_t sampler;
+        size_t outline;
+        double start;
+        double position;
+        double score;
+    };
+
     double start_excess(Item &item, const Box &box) const
     {
         place_at(item, box, m_config.start_alignment);
