@@ -166,16 +166,20 @@ Circle enclosing_circle(const Polygon &outline)
     auto centre_at = [&](const std::vector<double> &uv) {
         return Point(round_coord(double(c.x) + diagonal * uv[0]), round_coord(double(c.y) + diagonal * uv[1]));
     };
+    auto radius_at = [&](const std::vector<double> &uv) {
+        const Point centre = centre_at(uv);
+        return max_distance(outline.points, double(centre.x), double(centre.y));
+    };
     opt::StopCriteria stop;
     stop.max_evaluations    = 30;
     stop.relative_tolerance = 1e-3;
-    const opt::Result best = opt::minimize(
-        [&](const std::vector<double> &uv) {
-            const Point centre = centre_at(uv);
-            return max_distance(outline.points, double(centre.x), double(centre.y));
-        },
-        { 0., 0. }, { -1., -1. }, { 1., 1. }, stop);
-    return Circle{ centre_at(best.point), best.value };
+    try {
+        const opt::Result best = opt::minimize(radius_at, { 0., 0. }, { -1., -1. }, { 1., 1. }, stop);
+        return Circle{ centre_at(best.point), best.value };
+    } catch (const std::exception &) {
+        // The circle about the box centre still encloses every point.
+        return Circle{ c, radius_at({ 0., 0. }) };
+    }
 }
 
 bool within(const ExPolygon &a, const ExPolygon &b)
