@@ -289,3 +289,23 @@ TEST(ArrangeEntry, RetryWithoutAPlatesObstaclesNeverLandsOnThem)
     cold.push_back(hot);
     expect_sound_placement(cold, bed);
 }
+
+TEST(ArrangeEntry, ExcludedRegionStaysFree)
+{
+    const Points   bed = box_bed(100., 100.);
+    ArrangePolygon region = square_item(40., 90);
+    region.translation    = Point(scaled(30.), scaled(30.));
+    region.inflation      = 0;
+    region.is_virtual     = true;
+    ArrangePolygons items;
+    for (int i = 0; i < 4; ++i)
+        items.push_back(square_item(25., i));
+    ArrangeParams params = quiet_params();
+    params.excluded_regions.push_back(region);
+    arrange(items, { region }, bed, params);
+    region.bed_idx = 0;
+    items.push_back(region);
+    for (size_t i = 0; i + 1 < items.size(); ++i)
+        EXPECT_EQ(items[i].bed_idx, 0) << i;
+    expect_sound_placement(items, bed);
+}

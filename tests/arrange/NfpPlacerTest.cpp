@@ -106,3 +106,26 @@ TEST(NfpPlacerSteps, FinalAlignmentCentresThePileAroundFixedItems)
     EXPECT_TRUE(b.maxc.x <= o.minc.x || o.maxc.x <= b.minc.x || b.maxc.y <= o.minc.y || o.maxc.y <= b.minc.y);
     EXPECT_EQ(obstacle.translation(), Point(350, 350));
 }
+
+TEST(NfpPlacerSteps, StartRuleSkipsOnlyForWipeTowerOrObjects)
+{
+    const Box  bed({ 0, 0 }, { 1000, 1000 });
+    NfpPConfig config;
+    config.start_alignment = Alignment::TOP_RIGHT;
+    Item region = square(200);
+    region.is_virtual = true;
+    region.is_fixed   = true;
+    {
+        NfpPlacer<Box> placer(bed, config);
+        placer.preload({ &region });
+        Item item = square(100);
+        EXPECT_EQ(placer.try_place(item).score, 0.2);
+    }
+    region.is_wipe_tower = true;
+    NfpPlacer<Box> placer(bed, config);
+    placer.preload({ &region });
+    Item item = square(100);
+    const PackResult result = placer.try_place(item);
+    ASSERT_NE(result.item, nullptr);
+    EXPECT_NE(result.score, 0.2);
+}
