@@ -60,10 +60,7 @@ void PlateSnapshot::take(const ExPolygons &pile, const libnest2d::ItemRefs &pack
 
 Polygon PlateSnapshot::pile_hull_with(const Item &item) const
 {
-    Points points = m_pile_hull;
-    const Points &own = item.transformed_outline().contour.points;
-    points.insert(points.end(), own.begin(), own.end());
-    return libnest2d::convex_hull(points);
+    return libnest2d::hull_with(m_pile_hull, item.transformed_outline());
 }
 
 double PlateSnapshot::bottom_left_distance(const Box &box, const Point &p) const

@@ -126,6 +126,8 @@ public:
         }
 
         const ExPolygons pile = m_pile;
+        // The hull of the pile with an item is the hull of the pile's hull with it.
+        const Points pile_hull = outlines_hull(pile).points;
         for (const Radians &r : m_config.rotations) {
             item.set_translation(t0);
             item.set_rotation(Radians(r0 + r));
@@ -166,7 +168,7 @@ public:
                 if (!(best_score > winner->score))
                     continue;
                 const Point  p    = samplers[winner->sampler].point_at(winner->outline, winner->position);
-                const double miss = fit_check(item, pile, p - v + s);
+                const double miss = fit_check(item, pile_hull, p - v + s);
                 if (miss <= 0.) {
                     best_score = winner->score;
                     best_point = p;
@@ -221,12 +223,10 @@ private:
         return 1.;
     }
 
-    double fit_check(Item &item, const ExPolygons &pile, const Point &move) const
+    double fit_check(Item &item, const Points &pile_hull, const Point &move) const
     {
         item.set_translation(move);
-        ExPolygons with_item = pile;
-        with_item.push_back(item.transformed_outline());
-        const Polygon hull = outlines_hull(with_item);
+        const Polygon hull = hull_with(pile_hull, item.transformed_outline());
         return m_config.alignment == Alignment::DONT_ALIGN ? strict_inside(hull, m_bin) : bed_excess(hull, m_bin);
     }
 

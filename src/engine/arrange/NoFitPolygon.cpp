@@ -156,6 +156,14 @@ Polygon outlines_hull(const ExPolygons &outlines)
     return libnest2d::convex_hull(points);
 }
 
+Polygon hull_with(const Points &hull, const ExPolygon &outline)
+{
+    Points points = hull;
+    points.insert(points.end(), outline.contour.points.begin(), outline.contour.points.end());
+    // Open on purpose: the first and last point are unrelated here.
+    return Zintra::convex_hull(points);
+}
+
 Circle enclosing_circle(const Polygon &outline)
 {
     if (outline.empty())

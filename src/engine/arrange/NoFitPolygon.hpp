@@ -37,6 +37,8 @@ NfpResult inner_fit_rect(const Box &bed, const Polygon &outline);
 Polygon convex_hull(const Points &points);
 // Hull of the contours of the list.
 Polygon outlines_hull(const ExPolygons &outlines);
+// Hull of a hull's points and an outline's contour: the hull of a pile with one more outline.
+Polygon hull_with(const Points &hull, const ExPolygon &outline);
 
 // Approximate smallest circle around the outline's points, found by a short
 // bounded search about its box centre.
