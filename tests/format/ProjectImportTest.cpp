@@ -74,6 +74,26 @@ TEST_F(ProjectPackage, PackageOfAnotherProducerReadsUnitsNamesAndBuildItems)
     EXPECT_EQ(parsed.color_paint.front(), "4");
 }
 
+TEST_F(ProjectPackage, AssembleItemsPlaceLoadedInstances)
+{
+    const auto loaded = load(write_package(m_temp, "assembly.3mf", {
+        {"_rels/.rels", rels_with_model},
+        {"3D/3dmodel.model", model_part("", triangle_object, "<item objectid=\"1\"/>")},
+    }));
+    ASSERT_TRUE(loaded->ok);
+    const char *placed[] = {"object_id", "1", "instance_id", "0", "transform", "1 0 0 0 1 0 0 0 1 5 6 7", "offset", "1 2 3", nullptr};
+    EXPECT_TRUE(loaded->importer._handle_start_config_assemble_item(placed));
+    const ModelInstance &instance = *loaded->model.objects.front()->instances.front();
+    EXPECT_TRUE(instance.assemble_initialized);
+    EXPECT_EQ(instance.assemble_transformation.offset(), Vec3d(5., 6., 7.));
+    EXPECT_EQ(instance.assemble_offset, Vec3d(1., 2., 3.));
+    const char *out_of_range[] = {"object_id", "1", "instance_id", "4", nullptr};
+    EXPECT_TRUE(loaded->importer._handle_start_config_assemble_item(out_of_range));
+    const char *unknown[] = {"object_id", "9", nullptr};
+    EXPECT_FALSE(loaded->importer._handle_start_config_assemble_item(unknown));
+    EXPECT_TRUE(has_error(loaded->importer, "can not find object for assemble item, id= 9"));
+}
+
 TEST_F(ProjectPackage, RejectedPackagesNameTheirFault)
 {
     const std::string two_objects = triangle_object + "<object id=\"1\"><mesh/></object>";

@@ -86,7 +86,7 @@ TEST_F(ProjectPackage, ModelPartTextFollowsTheFormat)
     const int backup = model.get_object_backup_id(*object);
     char head[16];
     std::snprintf(head, sizeof(head), "%08x", unsigned(backup * 65536 + 1));
-    for (const std::string expected : {
+    for (const std::string &expected : {
              std::string("<model unit=\"millimeter\" xml:lang=\"en-US\" xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\" "
                          "xmlns:UlvinStudio=\"") + vendor_package_namespace +
                  "\" xmlns:p=\"http://schemas.microsoft.com/3dmanufacturing/production/2015/06\" requiredextensions=\"p\">\n",

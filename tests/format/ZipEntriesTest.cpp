@@ -178,15 +178,15 @@ TEST(ZipEntries, StatisticsCarryTheNameFlagAndTheCentralExtraField)
     extra += '\x01';
     extra += std::string(4, '\0');
     extra += unicode;
-    const std::string bytes = hand_made_archive("Auxiliaries/\x81ber.txt", 0, extra, "payload");
+    const std::string bytes = hand_made_archive("Auxiliaries/\x81" "ber.txt", 0, extra, "payload");
     ZipArchive reader;
     ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, bytes.data(), bytes.size(), 0));
     mz_zip_archive_file_stat stat;
     ASSERT_TRUE(mz_zip_reader_file_stat(&reader.arch, 0, &stat));
-    EXPECT_EQ(std::string(stat.m_filename), "Auxiliaries/\x81ber.txt");
+    EXPECT_EQ(std::string(stat.m_filename), "Auxiliaries/\x81" "ber.txt");
     EXPECT_EQ(stat.m_bit_flag & MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, 0);
     EXPECT_EQ(stat.m_central_extra, extra);
-    EXPECT_EQ(read_entry(reader.arch, "auxiliaries/\x81ber.txt"), "payload");
+    EXPECT_EQ(read_entry(reader.arch, "auxiliaries/\x81" "ber.txt"), "payload");
     mz_zip_reader_end(&reader.arch);
 
     const std::string flagged = hand_made_archive("a.txt", MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, "", "x");

@@ -93,6 +93,9 @@ public:
     bool load_restore() const { return m_load_restore; }
     const std::string &backup_path() const { return m_backup_path; }
 
+    // An "assemble_item" element of the model settings: the assembly placement of an instance.
+    bool _handle_start_config_assemble_item(const char **attributes);
+
     // Entry access shared with the object importers.
     bool _extract_entry_from_archive(mz_zip_archive &archive, const std::string &path, const ExtractFn &extract, bool restore);
 
