@@ -157,6 +157,36 @@ bool mz_zip_reader_file_stat(mz_zip_archive *archive, std::uint32_t index, mz_zi
     return true;
 }
 
+namespace {
+
+struct ZipFileCloser
+{
+    zip_file_t *file;
+    ~ZipFileCloser() { zip_fclose(file); }
+};
+
+// The next piece of the entry; 0 at its end, -1 on an error (set). One byte
+// past the declared size is asked for, so that an entry holding more than it
+// declares is caught without delivering it.
+zip_int64_t read_piece(zip_file_t *file, char *out, std::size_t capacity, std::uint64_t declared, std::uint64_t offset,
+                       mz_zip_error &error)
+{
+    const std::uint64_t wanted = std::min<std::uint64_t>(capacity, declared - offset + 1);
+    const zip_int64_t   n      = zip_fread(file, out, wanted);
+    if (n < 0) {
+        zip_error_t *failure = zip_file_get_error(file);
+        error = zip_error_code_zip(failure) == ZIP_ER_CRC ? MZ_ZIP_CRC_CHECK_FAILED : MZ_ZIP_DECOMPRESSION_FAILED;
+        return -1;
+    }
+    if (std::uint64_t(n) > declared - offset) {
+        error = MZ_ZIP_UNEXPECTED_DECOMPRESSED_SIZE;
+        return -1;
+    }
+    return n;
+}
+
+} // namespace
+
 bool mz_zip_reader_extract_to_callback(mz_zip_archive *archive, std::uint32_t index, mz_file_write_func write, void *opaque,
                                        unsigned /*flags*/)
 {
@@ -169,34 +199,23 @@ bool mz_zip_reader_extract_to_callback(mz_zip_archive *archive, std::uint32_t in
     zip_file_t *file = zip_fopen_index(zip, index, 0);
     if (!file)
         return zip_record_fail(archive, zip_get_error(zip));
-    std::vector<char> chunk(64 * 1024);
+    ZipFileCloser     closer{file};
+    std::vector<char> piece(64 * 1024);
     std::uint64_t     offset = 0;
-    bool              ok     = true;
+    mz_zip_error      error  = MZ_ZIP_NO_ERROR;
     for (;;) {
-        // One byte past the declared size is asked for, so that an entry
-        // holding more than it declares is caught without delivering it.
-        const std::uint64_t wanted = std::min<std::uint64_t>(chunk.size(), st.size - offset + 1);
-        const zip_int64_t   n      = zip_fread(file, chunk.data(), wanted);
-        if (n < 0) {
-            ok = zip_record_fail(archive, zip_file_get_error(file));
+        const zip_int64_t n = read_piece(file, piece.data(), piece.size(), st.size, offset, error);
+        if (n <= 0)
             break;
-        }
-        if (n == 0)
-            break;
-        if (std::uint64_t(n) > st.size - offset) {
-            ok = zip_record_fail(archive, MZ_ZIP_UNEXPECTED_DECOMPRESSED_SIZE);
-            break;
-        }
-        if (write(opaque, offset, chunk.data(), std::size_t(n)) != std::size_t(n)) {
-            ok = zip_record_fail(archive, MZ_ZIP_WRITE_CALLBACK_FAILED);
-            break;
-        }
+        if (write(opaque, offset, piece.data(), std::size_t(n)) != std::size_t(n))
+            return zip_record_fail(archive, MZ_ZIP_WRITE_CALLBACK_FAILED);
         offset += std::uint64_t(n);
     }
-    zip_fclose(file);
-    if (ok && offset != st.size)
+    if (error != MZ_ZIP_NO_ERROR)
+        return zip_record_fail(archive, error);
+    if (offset != st.size)
         return zip_record_fail(archive, MZ_ZIP_UNEXPECTED_DECOMPRESSED_SIZE);
-    return ok;
+    return true;
 }
 
 namespace {
