@@ -1,3 +1,4 @@
+#include "HandMadeZip.hpp"
 #include "ProjectPackageFixture.hpp"
 
 #include "format/ZipStagedEntry.hpp"
@@ -212,6 +213,28 @@ TEST_F(ProjectPackage, EntriesReachNoFolderOutsideTheirOwn)
     EXPECT_EQ(bytes, "picture");
     read_file_to_string(backup + "/origin.txt", bytes);
     EXPECT_EQ(bytes, m_temp.file("escape.3mf"));
+}
+
+TEST_F(ProjectPackage, AuxiliaryNamesFromTheUnicodePathRecordStayInside)
+{
+    Model model;
+    add_cube(model, "Box", 1., Vec3d::Zero());
+    const auto files = entries(save(model, SaveStrategy_Zip64));
+    for (const char *escaping : {"Auxiliaries/../../evil.txt", "/tmp/evil.txt"}) {
+        SCOPED_TRACE(escaping);
+        // The package's own entries, then one whose stored name looks harmless.
+        std::vector<test::HandMadeEntry> package;
+        for (const auto &[name, bytes] : files)
+            package.push_back({name, 0, {}, bytes, {}, 0});
+        package.push_back({"Auxiliaries/x.txt", 0, test::unicode_path_extra(escaping), "evil", {}, 0});
+        const std::string path = m_temp.write("unicode.3mf", test::hand_made_zip(package));
+        const auto loaded = load(path, LoadStrategy_LoadModel | LoadStrategy_LoadAuxiliary);
+        EXPECT_TRUE(loaded->ok);
+        EXPECT_TRUE(has_error(loaded->importer, "Error while extract auxiliary file to file"));
+        EXPECT_FALSE(boost::filesystem::exists("/tmp/evil.txt"));
+        for (const auto &entry : boost::filesystem::recursive_directory_iterator(m_temp.path()))
+            EXPECT_NE(entry.path().filename(), "evil.txt");
+    }
 }
 
 TEST_F(ProjectPackage, CancelStopsTheLoadAtItsStage)

@@ -2,6 +2,7 @@
 #include "format/ZipStagedEntry.hpp"
 
 #include "../helpers/TempFolder.hpp"
+#include "HandMadeZip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -146,39 +147,10 @@ TEST(ZipEntries, FilesAreStoredOrDeflatedAndMissingOnesRefused)
     close_zip_reader(&reader.arch);
 }
 
-// A stored entry with the given name bytes, flags and central extra field, built by hand.
-std::string hand_made_archive(const std::string &name, std::uint16_t flags, const std::string &extra, const std::string &data)
-{
-    const auto put = [](std::string &out, std::uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += char((value >> (8 * i)) & 0xFF);
-    };
-    const std::uint32_t crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(data.data()), uInt(data.size())));
-    std::string zip;
-    put(zip, 0x04034b50, 4); put(zip, 20, 2); put(zip, flags, 2); put(zip, 0, 2); put(zip, 0, 4);
-    put(zip, crc, 4); put(zip, data.size(), 4); put(zip, data.size(), 4); put(zip, name.size(), 2); put(zip, 0, 2);
-    zip += name + data;
-    const std::size_t central = zip.size();
-    put(zip, 0x02014b50, 4); put(zip, 20, 2); put(zip, 20, 2); put(zip, flags, 2); put(zip, 0, 2); put(zip, 0, 4);
-    put(zip, crc, 4); put(zip, data.size(), 4); put(zip, data.size(), 4); put(zip, name.size(), 2); put(zip, extra.size(), 2);
-    put(zip, 0, 2); put(zip, 0, 2); put(zip, 0, 2); put(zip, 0, 4); put(zip, 0, 4);
-    zip += name + extra;
-    const std::size_t central_size = zip.size() - central;
-    put(zip, 0x06054b50, 4); put(zip, 0, 4); put(zip, 1, 2); put(zip, 1, 2); put(zip, central_size, 4); put(zip, central, 4); put(zip, 0, 2);
-    return zip;
-}
-
 TEST(ZipEntries, StatisticsCarryTheNameFlagAndTheCentralExtraField)
 {
-    std::string extra;
-    const std::string unicode = "Auxiliaries/\xC3\xBC" "ber.txt";
-    extra += "\x75\x70";
-    extra += char(5 + unicode.size());
-    extra += '\0';
-    extra += '\x01';
-    extra += std::string(4, '\0');
-    extra += unicode;
-    const std::string bytes = hand_made_archive("Auxiliaries/\x81" "ber.txt", 0, extra, "payload");
+    const std::string extra = test::unicode_path_extra("Auxiliaries/\xC3\xBC" "ber.txt");
+    const std::string bytes = test::hand_made_archive("Auxiliaries/\x81" "ber.txt", 0, extra, "payload");
     ZipArchive reader;
     ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, bytes.data(), bytes.size(), 0));
     mz_zip_archive_file_stat stat;
@@ -189,10 +161,40 @@ TEST(ZipEntries, StatisticsCarryTheNameFlagAndTheCentralExtraField)
     EXPECT_EQ(read_entry(reader.arch, "auxiliaries/\x81" "ber.txt"), "payload");
     mz_zip_reader_end(&reader.arch);
 
-    const std::string flagged = hand_made_archive("a.txt", MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, "", "x");
+    const std::string flagged = test::hand_made_archive("a.txt", MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, "", "x");
     ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, flagged.data(), flagged.size(), 0));
     ASSERT_TRUE(mz_zip_reader_file_stat(&reader.arch, 0, &stat));
     EXPECT_EQ(stat.m_bit_flag & MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8);
+    mz_zip_reader_end(&reader.arch);
+}
+
+std::size_t count_bytes(void *opaque, std::uint64_t, const void *, std::size_t n)
+{
+    *static_cast<std::size_t *>(opaque) += n;
+    return n;
+}
+
+TEST(ZipEntries, AnEntryNeverYieldsMoreThanItDeclares)
+{
+    const std::string data = text_of_size(200000);
+    std::string deflated(compressBound(uLong(data.size())), '\0');
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    zs.next_in   = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    zs.avail_in  = uInt(data.size());
+    zs.next_out  = reinterpret_cast<Bytef *>(deflated.data());
+    zs.avail_out = uInt(deflated.size());
+    deflate(&zs, Z_FINISH);
+    deflated.resize(zs.total_out);
+    deflateEnd(&zs);
+    const std::string bomb = test::hand_made_archive("small.txt", 0, "", data, deflated, 1000);
+    ZipArchive reader;
+    ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, bomb.data(), bomb.size(), 0));
+    std::size_t delivered = 0;
+    EXPECT_FALSE(mz_zip_reader_extract_to_callback(&reader.arch, 0, count_bytes, &delivered, 0));
+    EXPECT_LE(delivered, 1000u);
+    std::string buffer(1000, '\0');
+    EXPECT_FALSE(mz_zip_reader_extract_to_mem(&reader.arch, 0, buffer.data(), buffer.size(), 0));
     mz_zip_reader_end(&reader.arch);
 }
 
