@@ -119,6 +119,69 @@ TEST_F(ProjectPackage, SplitPackageHasOnePartPerObjectListedInTheModelRelationsh
     EXPECT_NE(files.at(first_part).find(" <build/>\n</model>\n"), std::string::npos);
 }
 
+TEST_F(ProjectPackage, ObjectNamesLoseSeparatorsAndControlCharactersInPartNames)
+{
+    Model saved;
+    ModelObject *object = add_cube(saved, "../a/b\\c\x01" "d", 1., Vec3d::Zero());
+    const int backup_id = saved.get_object_backup_id(*object);
+    const auto files = entries(save(saved, SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_SplitModel));
+    EXPECT_TRUE(files.count("3D/Objects/..abcd_" + std::to_string(backup_id) + ".model"));
+    _UVS_3MF_Exporter exporter;
+    const std::string folder = saved.get_backup_path();
+    ASSERT_TRUE(exporter.save_object_mesh(folder, *object, backup_id));
+    EXPECT_TRUE(boost::filesystem::exists(folder + "/3D/Objects/..abcd_" + std::to_string(backup_id) + ".model"));
+}
+
+TEST_F(ProjectPackage, ProjectInformationRoundTrips)
+{
+    Model saved;
+    add_cube(saved, "Box", 1., Vec3d::Zero());
+    saved.model_info = std::make_shared<ModelInfo>();
+    saved.model_info->model_name  = "Bracket <v2> & more";
+    saved.model_info->origin      = "Remixed";
+    saved.model_info->copyright   = "(c) Someone";
+    saved.model_info->license     = "CC-BY";
+    saved.model_info->description = "A bracket";
+    saved.model_info->cover_file  = "cover.png";
+    saved.design_info = std::make_shared<ModelDesignInfo>();
+    saved.design_info->Designer       = "Ann";
+    saved.design_info->DesignerUserId = "42";
+    saved.tool_name = "Maker & Co";
+    ProjectInfoRecord online;
+    online.model_id = "M-7";
+    online.region   = "eu";
+    const std::string path = m_temp.file("info.3mf");
+    StoreParams params;
+    params.path         = path.c_str();
+    params.model        = &saved;
+    params.online_model = &online;
+    ASSERT_TRUE(store_uvs_3mf(params));
+
+    Model model;
+    DynamicPrintConfig config;
+    ConfigSubstitutionContext substitutions(SubstitutionRule::Report);
+    PlateDataPtrs plates;
+    ProjectPresets presets;
+    bool from_family = false;
+    Semver version;
+    ProjectInfoRecord project;
+    ASSERT_TRUE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version, {},
+                             LoadStrategy_LoadModel, &project));
+    ASSERT_TRUE(model.model_info && model.design_info);
+    EXPECT_EQ(model.model_info->model_name, "Bracket <v2> & more");
+    EXPECT_EQ(model.model_info->origin, "Remixed");
+    EXPECT_EQ(model.model_info->copyright, "(c) Someone");
+    EXPECT_EQ(model.model_info->license, "CC-BY");
+    EXPECT_EQ(model.model_info->description, "A bracket");
+    EXPECT_EQ(model.model_info->cover_file, "cover.png");
+    EXPECT_EQ(model.model_info->metadata_items.at("Tinkvar"), "Maker & Co");
+    EXPECT_EQ(model.design_info->Designer, "Ann");
+    EXPECT_EQ(model.design_info->DesignerUserId, "42");
+    EXPECT_EQ(project.model_id, "M-7");
+    EXPECT_EQ(project.region, "eu");
+    EXPECT_EQ(model.objects.front()->name, "") << "a family package keeps its objects' names for the model settings";
+}
+
 TEST_F(ProjectPackage, SharedMeshIsWrittenOnceAndFoundByEveryVolume)
 {
     Model saved;
