@@ -151,7 +151,7 @@ TEST_F(ProjectPackage, RejectedPackagesNameTheirFault)
         bool from_family = false;
         Semver version;
         EXPECT_FALSE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version, {},
-                                  LoadStrategy_LoadModel));
+                                  LoadStrategy::LoadModel));
         ASSERT_EQ(model.objects.size(), 1u) << "the caller's model is untouched";
         EXPECT_EQ(model.objects.front()->name, "Kept");
         const auto loaded = load(path);
@@ -200,7 +200,7 @@ TEST_F(ProjectPackage, EntriesReachNoFolderOutsideTheirOwn)
             {"Metadata/../escaped3.png", "out"},
             {"Metadata/plate_1.png", "picture"},
         });
-        return load(path, LoadStrategy_LoadModel | LoadStrategy_LoadConfig | LoadStrategy_LoadAuxiliary);
+        return load(path, LoadStrategy::LoadModel | LoadStrategy::LoadConfig | LoadStrategy::LoadAuxiliary);
     }();
     ASSERT_TRUE(loaded->ok) << ::testing::PrintToString(loaded->importer.errors());
     for (const auto &entry : boost::filesystem::recursive_directory_iterator(m_temp.path()))
@@ -219,7 +219,7 @@ TEST_F(ProjectPackage, AuxiliaryNamesFromTheUnicodePathRecordStayInside)
 {
     Model model;
     add_cube(model, "Box", 1., Vec3d::Zero());
-    const auto files = entries(save(model, SaveStrategy_Zip64));
+    const auto files = entries(save(model, SaveStrategy::Zip64));
     for (const char *escaping : {"Auxiliaries/../../evil.txt", "/tmp/evil.txt"}) {
         SCOPED_TRACE(escaping);
         // The package's own entries, then one whose stored name looks harmless.
@@ -228,7 +228,7 @@ TEST_F(ProjectPackage, AuxiliaryNamesFromTheUnicodePathRecordStayInside)
             package.push_back({name, 0, {}, bytes, {}, 0});
         package.push_back({"Auxiliaries/x.txt", 0, test::unicode_path_extra(escaping), "evil", {}, 0});
         const std::string path = m_temp.write("unicode.3mf", test::hand_made_zip(package));
-        const auto loaded = load(path, LoadStrategy_LoadModel | LoadStrategy_LoadAuxiliary);
+        const auto loaded = load(path, LoadStrategy::LoadModel | LoadStrategy::LoadAuxiliary);
         EXPECT_TRUE(loaded->ok);
         EXPECT_TRUE(has_error(loaded->importer, "Error while extract auxiliary file to file"));
         EXPECT_FALSE(boost::filesystem::exists("/tmp/evil.txt"));
@@ -241,7 +241,7 @@ TEST_F(ProjectPackage, CancelStopsTheLoadAtItsStage)
 {
     Model saved;
     add_cube(saved, "Box", 1., Vec3d::Zero());
-    const std::string path = save(saved, SaveStrategy_Zip64);
+    const std::string path = save(saved, SaveStrategy::Zip64);
     std::vector<std::vector<int>> reports;
     Model model;
     DynamicPrintConfig config;
@@ -255,7 +255,7 @@ TEST_F(ProjectPackage, CancelStopsTheLoadAtItsStage)
                                   reports.push_back({stage, current, total});
                                   cancel = stage == IMPORT_STAGE_EXTRACT && current == 2;
                               },
-                              LoadStrategy_LoadModel));
+                              LoadStrategy::LoadModel));
     ASSERT_GE(reports.size(), 3u);
     EXPECT_EQ(reports.front(), (std::vector<int>{IMPORT_STAGE_OPEN, 0, 1}));
     EXPECT_EQ(reports.back()[0], IMPORT_STAGE_EXTRACT);
@@ -265,7 +265,7 @@ TEST_F(ProjectPackage, CancelStopsTheLoadAtItsStage)
     reports.clear();
     ASSERT_TRUE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version,
                              [&](int stage, int current, int total, bool &) { reports.push_back({stage, current, total}); },
-                             LoadStrategy_LoadModel));
+                             LoadStrategy::LoadModel));
     EXPECT_TRUE(from_family);
     EXPECT_EQ(version.to_string(), Semver::parse(app_version)->to_string());
     EXPECT_EQ(reports.back(), (std::vector<int>{IMPORT_STAGE_FINISH, 0, 1}));
@@ -280,7 +280,7 @@ TEST_F(ProjectPackage, CoverPictureFollowsTheRelationships)
     boost::filesystem::create_directories(aux + "/.thumbnails");
     test::TempFolder pictures;
     boost::filesystem::copy_file(pictures.write("middle.png", "middle bytes"), aux + "/.thumbnails/thumbnail_middle.png");
-    const std::string path = save(model, SaveStrategy_Zip64);
+    const std::string path = save(model, SaveStrategy::Zip64);
     EXPECT_EQ(uvs_3mf_get_thumbnail(path.c_str()), "middle bytes");
     const std::string plain = write_package(m_temp, "plain.3mf", {{"_rels/.rels", rels_with_model}, {"Metadata/plate_1.png", "plate"}});
     EXPECT_EQ(uvs_3mf_get_thumbnail(plain.c_str()), "plate");

@@ -89,9 +89,9 @@ void expect_scene_kept(const ProjectPackage::Loaded &loaded, const Model &saved)
 
 TEST_F(ProjectPackage, MainAndSplitFormsKeepMeshesPaintComponentsAndPlacements)
 {
-    for (const std::uint32_t strategy : {std::uint32_t(SaveStrategy_Zip64),
-                                         std::uint32_t(SaveStrategy_Zip64 | SaveStrategy_ProductionExtension),
-                                         std::uint32_t(SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_SplitModel)}) {
+    for (const std::uint32_t strategy : {std::uint32_t(SaveStrategy::Zip64),
+                                         std::uint32_t(SaveStrategy::Zip64 | SaveStrategy::ProductionExtension),
+                                         std::uint32_t(SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::SplitModel)}) {
         SCOPED_TRACE(strategy);
         Model saved = make_scene();
         const std::string path = save(saved, strategy);
@@ -103,7 +103,7 @@ TEST_F(ProjectPackage, SplitPackageHasOnePartPerObjectListedInTheModelRelationsh
 {
     Model saved = make_scene();
     saved.objects[1]->name = "a<b";
-    const auto files = entries(save(saved, SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_SplitModel));
+    const auto files = entries(save(saved, SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::SplitModel));
     const int first = saved.get_object_backup_id(*saved.objects[0]);
     const int second = saved.get_object_backup_id(*saved.objects[1]);
     const std::string first_part  = "3D/Objects/Painted_" + std::to_string(first) + ".model";
@@ -124,7 +124,7 @@ TEST_F(ProjectPackage, ObjectNamesLoseSeparatorsAndControlCharactersInPartNames)
     Model saved;
     ModelObject *object = add_cube(saved, "../a/b\\c\x01" "d", 1., Vec3d::Zero());
     const int backup_id = saved.get_object_backup_id(*object);
-    const auto files = entries(save(saved, SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_SplitModel));
+    const auto files = entries(save(saved, SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::SplitModel));
     EXPECT_TRUE(files.count("3D/Objects/..abcd_" + std::to_string(backup_id) + ".model"));
     _UVS_3MF_Exporter exporter;
     const std::string folder = saved.get_backup_path();
@@ -166,7 +166,7 @@ TEST_F(ProjectPackage, ProjectInformationRoundTrips)
     Semver version;
     ProjectInfoRecord project;
     ASSERT_TRUE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version, {},
-                             LoadStrategy_LoadModel, &project));
+                             LoadStrategy::LoadModel, &project));
     ASSERT_TRUE(model.model_info && model.design_info);
     EXPECT_EQ(model.model_info->model_name, "Bracket <v2> & more");
     EXPECT_EQ(model.model_info->origin, "Remixed");
@@ -190,9 +190,9 @@ TEST_F(ProjectPackage, SharedMeshIsWrittenOnceAndFoundByEveryVolume)
     copy->set_offset(Vec3d(10., 0., 0.));
     ModelObject *other = add_cube(saved, "Other", 4., Vec3d(30., 0., 0.));
     other->add_volume_sharing_mesh(*object->volumes.front(), ModelVolumeType::NORMAL_PART);
-    for (const std::uint32_t split : {0u, std::uint32_t(SaveStrategy_SplitModel)}) {
+    for (const std::uint32_t split : {0u, std::uint32_t(SaveStrategy::SplitModel)}) {
         SCOPED_TRACE(split);
-        const std::string path = save(saved, SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_DedupMeshes | split);
+        const std::string path = save(saved, SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::DedupMeshes | split);
         const auto files = entries(path);
         std::size_t mesh_objects = 0;
         for (const auto &[name, text] : files)
@@ -215,14 +215,14 @@ TEST_F(ProjectPackage, BackupPartsRestoreWithTheirBackupIdentifiers)
     const std::string backup = folder + "/.3mf";
     params.path     = backup.c_str();
     params.model    = &saved;
-    params.strategy = SaveStrategy_Backup;
+    params.strategy = SaveStrategy::Backup;
     ASSERT_TRUE(store_uvs_3mf(params));
     const auto files = entries(backup);
     EXPECT_FALSE(files.count("3D/Objects/Painted_1.model")) << "backup parts live beside the package";
     EXPECT_TRUE(boost::filesystem::exists(folder + "/3D/Objects/Painted_1.model"));
     EXPECT_FALSE(boost::filesystem::exists(folder + "/origin.txt"));
 
-    const auto restored = load(backup, LoadStrategy_Restore);
+    const auto restored = load(backup, LoadStrategy::Restore);
     expect_scene_kept(*restored, saved);
     for (std::size_t o = 0; o < saved.objects.size(); ++o)
         EXPECT_EQ(restored->model.get_object_backup_id(*restored->model.objects[o]), saved.get_object_backup_id(*saved.objects[o]));
