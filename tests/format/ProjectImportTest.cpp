@@ -72,7 +72,8 @@ TEST_F(ProjectPackage, PackageOfAnotherProducerReadsUnitsNamesAndBuildItems)
     const auto &parsed = loaded->importer.current_objects().at({"", 1});
     EXPECT_EQ(parsed.vertices[0], Vec3f(25.4f, 50.8f, 76.2f));
     EXPECT_EQ(parsed.vertices[1], Vec3f(15.f * 25.4f, 25.4f, 0.f));
-    EXPECT_EQ(parsed.color_paint.front(), "4");
+    EXPECT_EQ(parsed.color_paint, (_UVS_3MF_Importer::TriangleTexts{{0, "4"}}));
+    EXPECT_TRUE(parsed.support_paint.empty());
 }
 
 TEST_F(ProjectPackage, AssembleItemsPlaceLoadedInstances)

@@ -29,6 +29,14 @@ const Parsed *components_of(const _UVS_3MF_Importer &importer, const ModelObject
     return nullptr;
 }
 
+std::string text_of(const _UVS_3MF_Importer::TriangleTexts &texts, int triangle)
+{
+    for (const auto &[index, text] : texts)
+        if (index == triangle)
+            return text;
+    return {};
+}
+
 void expect_same_mesh(const Parsed &parsed, const ModelVolume &volume)
 {
     const indexed_triangle_set &its = volume.mesh().its;
@@ -38,8 +46,8 @@ void expect_same_mesh(const Parsed &parsed, const ModelVolume &volume)
         EXPECT_EQ(parsed.vertices[i], its.vertices[i]) << i;
     for (std::size_t i = 0; i < its.indices.size(); ++i) {
         EXPECT_EQ(parsed.triangles[i], its.indices[i]) << i;
-        EXPECT_EQ(parsed.support_paint[i], volume.support_paint.triangle_as_hex_string(int(i))) << i;
-        EXPECT_EQ(parsed.color_paint[i], volume.color_paint.triangle_as_hex_string(int(i))) << i;
+        EXPECT_EQ(text_of(parsed.support_paint, int(i)), volume.support_paint.triangle_as_hex_string(int(i))) << i;
+        EXPECT_EQ(text_of(parsed.color_paint, int(i)), volume.color_paint.triangle_as_hex_string(int(i))) << i;
     }
 }
 

@@ -47,16 +47,20 @@ public:
         Transform3d transform = Transform3d::Identity();
     };
 
+    // The non-empty texts of a per-triangle attribute, in triangle order:
+    // (triangle index, text). Most triangles carry none.
+    using TriangleTexts = std::vector<std::pair<int, std::string>>;
+
     // One object element of a model part.
     struct CurrentObject
     {
         int                      id = -1;
         std::vector<Vec3f>       vertices;
         std::vector<Vec3i>       triangles;
-        std::vector<std::string> support_paint;
-        std::vector<std::string> seam_paint;
-        std::vector<std::string> color_paint;
-        std::vector<std::string> face_properties;
+        TriangleTexts            support_paint;
+        TriangleTexts            seam_paint;
+        TriangleTexts            color_paint;
+        TriangleTexts            face_properties;
         std::vector<Component>   components;
         std::string              name;
         std::string              uuid;
