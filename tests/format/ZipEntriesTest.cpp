@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace Zintra {
@@ -70,6 +71,52 @@ TEST(ZipEntries, StreamedEntriesFromManyThreadsReadBackWhole)
     EXPECT_EQ(stat.m_comp_size, stat.m_uncomp_size) << "level 0 stores";
     EXPECT_EQ(mz_zip_reader_locate_file(&reader.arch, "PART_1.TXT", MZ_ZIP_FLAG_CASE_SENSITIVE), -1);
     close_zip_reader(&reader.arch);
+}
+
+struct Collected
+{
+    std::string bytes;
+    std::size_t stop_after = std::size_t(-1);
+    bool        throw_instead = false;
+};
+
+std::size_t collect(void *opaque, std::uint64_t offset, const void *buf, std::size_t n)
+{
+    auto &out = *static_cast<Collected *>(opaque);
+    if (offset != out.bytes.size())
+        return 0;
+    if (out.bytes.size() >= out.stop_after) {
+        if (out.throw_instead)
+            throw std::runtime_error("receiver gave up");
+        return 0;
+    }
+    out.bytes.append(static_cast<const char *>(buf), n);
+    return n;
+}
+
+TEST(ZipEntries, InflatingAheadDeliversInOrderAndStopsWithItsReceiver)
+{
+    const std::string text = text_of_size(9u << 20);
+    ZipArchive writer;
+    ASSERT_TRUE(mz_zip_writer_init_heap(&writer.arch, 0));
+    ASSERT_TRUE(mz_zip_writer_add_mem(&writer.arch, "big.txt", text.data(), text.size(), 6));
+    std::string bytes;
+    ASSERT_TRUE(mz_zip_writer_finalize_heap_archive(&writer.arch, bytes));
+    mz_zip_writer_end(&writer.arch);
+    ZipArchive reader;
+    ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, bytes.data(), bytes.size(), 0));
+    Collected whole;
+    EXPECT_TRUE(mz_zip_reader_extract_to_callback(&reader.arch, 0, collect, &whole, MZ_ZIP_FLAG_INFLATE_AHEAD));
+    EXPECT_EQ(whole.bytes, text);
+    Collected stopping;
+    stopping.stop_after = 1;
+    EXPECT_FALSE(mz_zip_reader_extract_to_callback(&reader.arch, 0, collect, &stopping, MZ_ZIP_FLAG_INFLATE_AHEAD));
+    EXPECT_EQ(reader.arch.m_last_error, MZ_ZIP_WRITE_CALLBACK_FAILED);
+    Collected throwing;
+    throwing.stop_after    = 1;
+    throwing.throw_instead = true;
+    EXPECT_THROW(mz_zip_reader_extract_to_callback(&reader.arch, 0, collect, &throwing, MZ_ZIP_FLAG_INFLATE_AHEAD), std::runtime_error);
+    mz_zip_reader_end(&reader.arch);
 }
 
 TEST(ZipEntries, StreamedEntryRefusesToGrowPastItsMaximum)

@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <fstream>
 
@@ -185,10 +189,81 @@ zip_int64_t read_piece(zip_file_t *file, char *out, std::size_t capacity, std::u
     return n;
 }
 
+// Entries smaller than this are not worth a thread.
+constexpr std::uint64_t inflate_ahead_threshold = 4u << 20;
+constexpr std::size_t   inflate_ahead_piece     = 1u << 20;
+constexpr std::size_t   inflate_ahead_depth     = 4;
+
+// Inflates an entry on its own thread; the pieces come out in order on the caller's.
+class InflateAhead
+{
+public:
+    InflateAhead(zip_file_t *file, std::uint64_t declared) : m_thread([this, file, declared] { run(file, declared); }) {}
+    ~InflateAhead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    InflateAhead(const InflateAhead &)            = delete;
+    InflateAhead &operator=(const InflateAhead &) = delete;
+
+    // False at the end of the entry or on an error (then set).
+    bool next(std::vector<char> &piece, mz_zip_error &error)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pieces.empty() || m_done; });
+        if (m_pieces.empty()) {
+            error = m_error;
+            return false;
+        }
+        piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+private:
+    void run(zip_file_t *file, std::uint64_t declared)
+    {
+        std::uint64_t offset = 0;
+        mz_zip_error  error  = MZ_ZIP_NO_ERROR;
+        for (;;) {
+            std::vector<char> piece(inflate_ahead_piece);
+            const zip_int64_t n = read_piece(file, piece.data(), piece.size(), declared, offset, error);
+            if (n <= 0)
+                break;
+            piece.resize(std::size_t(n));
+            offset += std::uint64_t(n);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_pieces.size() < inflate_ahead_depth || m_stop; });
+            if (m_stop)
+                return;
+            m_pieces.push_back(std::move(piece));
+            m_changed.notify_all();
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_error = error;
+        m_done  = true;
+        m_changed.notify_all();
+    }
+
+    std::mutex                    m_mutex;
+    std::condition_variable       m_changed;
+    std::deque<std::vector<char>> m_pieces;
+    mz_zip_error                  m_error = MZ_ZIP_NO_ERROR;
+    bool                          m_done  = false;
+    bool                          m_stop  = false;
+    std::thread                   m_thread;
+};
+
 } // namespace
 
 bool mz_zip_reader_extract_to_callback(mz_zip_archive *archive, std::uint32_t index, mz_file_write_func write, void *opaque,
-                                       unsigned /*flags*/)
+                                       unsigned flags)
 {
     if (!write || !valid_index(archive, index))
         return zip_record_fail(archive, MZ_ZIP_INVALID_PARAMETER);
@@ -199,17 +274,31 @@ bool mz_zip_reader_extract_to_callback(mz_zip_archive *archive, std::uint32_t in
     zip_file_t *file = zip_fopen_index(zip, index, 0);
     if (!file)
         return zip_record_fail(archive, zip_get_error(zip));
+    // Declared first: an inflating thread reads the file until it is joined.
     ZipFileCloser     closer{file};
-    std::vector<char> piece(64 * 1024);
+    std::vector<char> piece;
     std::uint64_t     offset = 0;
     mz_zip_error      error  = MZ_ZIP_NO_ERROR;
-    for (;;) {
-        const zip_int64_t n = read_piece(file, piece.data(), piece.size(), st.size, offset, error);
-        if (n <= 0)
-            break;
-        if (write(opaque, offset, piece.data(), std::size_t(n)) != std::size_t(n))
+    const auto deliver = [&](std::size_t n) {
+        if (write(opaque, offset, piece.data(), n) != n)
             return zip_record_fail(archive, MZ_ZIP_WRITE_CALLBACK_FAILED);
-        offset += std::uint64_t(n);
+        offset += n;
+        return true;
+    };
+    if ((flags & MZ_ZIP_FLAG_INFLATE_AHEAD) && st.size >= inflate_ahead_threshold) {
+        InflateAhead ahead(file, st.size);
+        while (ahead.next(piece, error))
+            if (!deliver(piece.size()))
+                return false;
+    } else {
+        piece.resize(64 * 1024);
+        for (;;) {
+            const zip_int64_t n = read_piece(file, piece.data(), piece.size(), st.size, offset, error);
+            if (n <= 0)
+                break;
+            if (!deliver(std::size_t(n)))
+                return false;
+        }
     }
     if (error != MZ_ZIP_NO_ERROR)
         return zip_record_fail(archive, error);
