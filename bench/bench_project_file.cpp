@@ -87,24 +87,24 @@ bool load(const std::string &path)
     bool                      from_family = false;
     Semver                    version;
     return load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version, {},
-                        LoadStrategy_LoadModel);
+                        LoadStrategy::LoadModel);
 }
 
-constexpr std::uint32_t split = SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_SplitModel;
+constexpr std::uint32_t split = SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::SplitModel;
 
 void BM_SaveOneMillionTriangles(benchmark::State &state)
 {
     Model &model = model_of(1, 1000);
     const std::string path = (work_folder() / "million.3mf").string();
     for (auto _ : state)
-        if (!save(model, path, SaveStrategy_Zip64))
+        if (!save(model, path, SaveStrategy::Zip64))
             state.SkipWithError("save failed");
 }
 
 void BM_LoadOneMillionTriangles(benchmark::State &state)
 {
     const std::string path = (work_folder() / "million_load.3mf").string();
-    save(model_of(1, 1000), path, SaveStrategy_Zip64);
+    save(model_of(1, 1000), path, SaveStrategy::Zip64);
     for (auto _ : state)
         if (!load(path))
             state.SkipWithError("load failed");
@@ -180,7 +180,7 @@ void BM_SaveFourPlatesOfGcode(benchmark::State &state)
             plates[plate].gcode_file   = files[std::size_t(plate)];
             plates[plate].sliced_valid = true;
         }
-        if (!save(model, (work_folder() / "gcode.3mf").string(), SaveStrategy_Zip64 | SaveStrategy_SaveGcode,
+        if (!save(model, (work_folder() / "gcode.3mf").string(), SaveStrategy::Zip64 | SaveStrategy::SaveGcode,
                   {&plates[0], &plates[1], &plates[2], &plates[3]}))
             state.SkipWithError("save failed");
     }

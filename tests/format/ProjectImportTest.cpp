@@ -1,3 +1,4 @@
+#include "HandMadeZip.hpp"
 #include "ProjectPackageFixture.hpp"
 
 #include "format/ZipStagedEntry.hpp"
@@ -71,7 +72,28 @@ TEST_F(ProjectPackage, PackageOfAnotherProducerReadsUnitsNamesAndBuildItems)
     const auto &parsed = loaded->importer.current_objects().at({"", 1});
     EXPECT_EQ(parsed.vertices[0], Vec3f(25.4f, 50.8f, 76.2f));
     EXPECT_EQ(parsed.vertices[1], Vec3f(15.f * 25.4f, 25.4f, 0.f));
-    EXPECT_EQ(parsed.color_paint.front(), "4");
+    EXPECT_EQ(parsed.color_paint, (_UVS_3MF_Importer::TriangleTexts{{0, "4"}}));
+    EXPECT_TRUE(parsed.support_paint.empty());
+}
+
+TEST_F(ProjectPackage, AssembleItemsPlaceLoadedInstances)
+{
+    const auto loaded = load(write_package(m_temp, "assembly.3mf", {
+        {"_rels/.rels", rels_with_model},
+        {"3D/3dmodel.model", model_part("", triangle_object, "<item objectid=\"1\"/>")},
+    }));
+    ASSERT_TRUE(loaded->ok);
+    const char *placed[] = {"object_id", "1", "instance_id", "0", "transform", "1 0 0 0 1 0 0 0 1 5 6 7", "offset", "1 2 3", nullptr};
+    EXPECT_TRUE(loaded->importer._handle_start_config_assemble_item(placed));
+    const ModelInstance &instance = *loaded->model.objects.front()->instances.front();
+    EXPECT_TRUE(instance.assemble_initialized);
+    EXPECT_EQ(instance.assemble_transformation.offset(), Vec3d(5., 6., 7.));
+    EXPECT_EQ(instance.assemble_offset, Vec3d(1., 2., 3.));
+    const char *out_of_range[] = {"object_id", "1", "instance_id", "4", nullptr};
+    EXPECT_TRUE(loaded->importer._handle_start_config_assemble_item(out_of_range));
+    const char *unknown[] = {"object_id", "9", nullptr};
+    EXPECT_FALSE(loaded->importer._handle_start_config_assemble_item(unknown));
+    EXPECT_TRUE(has_error(loaded->importer, "can not find object for assemble item, id= 9"));
 }
 
 TEST_F(ProjectPackage, RejectedPackagesNameTheirFault)
@@ -130,7 +152,7 @@ TEST_F(ProjectPackage, RejectedPackagesNameTheirFault)
         bool from_family = false;
         Semver version;
         EXPECT_FALSE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version, {},
-                                  LoadStrategy_LoadModel));
+                                  LoadStrategy::LoadModel));
         ASSERT_EQ(model.objects.size(), 1u) << "the caller's model is untouched";
         EXPECT_EQ(model.objects.front()->name, "Kept");
         const auto loaded = load(path);
@@ -179,7 +201,7 @@ TEST_F(ProjectPackage, EntriesReachNoFolderOutsideTheirOwn)
             {"Metadata/../escaped3.png", "out"},
             {"Metadata/plate_1.png", "picture"},
         });
-        return load(path, LoadStrategy_LoadModel | LoadStrategy_LoadConfig | LoadStrategy_LoadAuxiliary);
+        return load(path, LoadStrategy::LoadModel | LoadStrategy::LoadConfig | LoadStrategy::LoadAuxiliary);
     }();
     ASSERT_TRUE(loaded->ok) << ::testing::PrintToString(loaded->importer.errors());
     for (const auto &entry : boost::filesystem::recursive_directory_iterator(m_temp.path()))
@@ -194,11 +216,33 @@ TEST_F(ProjectPackage, EntriesReachNoFolderOutsideTheirOwn)
     EXPECT_EQ(bytes, m_temp.file("escape.3mf"));
 }
 
+TEST_F(ProjectPackage, AuxiliaryNamesFromTheUnicodePathRecordStayInside)
+{
+    Model model;
+    add_cube(model, "Box", 1., Vec3d::Zero());
+    const auto files = entries(save(model, SaveStrategy::Zip64));
+    for (const char *escaping : {"Auxiliaries/../../evil.txt", "/tmp/evil.txt"}) {
+        SCOPED_TRACE(escaping);
+        // The package's own entries, then one whose stored name looks harmless.
+        std::vector<test::HandMadeEntry> package;
+        for (const auto &[name, bytes] : files)
+            package.push_back({name, 0, {}, bytes, {}, 0});
+        package.push_back({"Auxiliaries/x.txt", 0, test::unicode_path_extra(escaping), "evil", {}, 0});
+        const std::string path = m_temp.write("unicode.3mf", test::hand_made_zip(package));
+        const auto loaded = load(path, LoadStrategy::LoadModel | LoadStrategy::LoadAuxiliary);
+        EXPECT_TRUE(loaded->ok);
+        EXPECT_TRUE(has_error(loaded->importer, "Error while extract auxiliary file to file"));
+        EXPECT_FALSE(boost::filesystem::exists("/tmp/evil.txt"));
+        for (const auto &entry : boost::filesystem::recursive_directory_iterator(m_temp.path()))
+            EXPECT_NE(entry.path().filename(), "evil.txt");
+    }
+}
+
 TEST_F(ProjectPackage, CancelStopsTheLoadAtItsStage)
 {
     Model saved;
     add_cube(saved, "Box", 1., Vec3d::Zero());
-    const std::string path = save(saved, SaveStrategy_Zip64);
+    const std::string path = save(saved, SaveStrategy::Zip64);
     std::vector<std::vector<int>> reports;
     Model model;
     DynamicPrintConfig config;
@@ -212,7 +256,7 @@ TEST_F(ProjectPackage, CancelStopsTheLoadAtItsStage)
                                   reports.push_back({stage, current, total});
                                   cancel = stage == IMPORT_STAGE_EXTRACT && current == 2;
                               },
-                              LoadStrategy_LoadModel));
+                              LoadStrategy::LoadModel));
     ASSERT_GE(reports.size(), 3u);
     EXPECT_EQ(reports.front(), (std::vector<int>{IMPORT_STAGE_OPEN, 0, 1}));
     EXPECT_EQ(reports.back()[0], IMPORT_STAGE_EXTRACT);
@@ -222,7 +266,7 @@ TEST_F(ProjectPackage, CancelStopsTheLoadAtItsStage)
     reports.clear();
     ASSERT_TRUE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version,
                              [&](int stage, int current, int total, bool &) { reports.push_back({stage, current, total}); },
-                             LoadStrategy_LoadModel));
+                             LoadStrategy::LoadModel));
     EXPECT_TRUE(from_family);
     EXPECT_EQ(version.to_string(), Semver::parse(app_version)->to_string());
     EXPECT_EQ(reports.back(), (std::vector<int>{IMPORT_STAGE_FINISH, 0, 1}));
@@ -237,7 +281,7 @@ TEST_F(ProjectPackage, CoverPictureFollowsTheRelationships)
     boost::filesystem::create_directories(aux + "/.thumbnails");
     test::TempFolder pictures;
     boost::filesystem::copy_file(pictures.write("middle.png", "middle bytes"), aux + "/.thumbnails/thumbnail_middle.png");
-    const std::string path = save(model, SaveStrategy_Zip64);
+    const std::string path = save(model, SaveStrategy::Zip64);
     EXPECT_EQ(uvs_3mf_get_thumbnail(path.c_str()), "middle bytes");
     const std::string plain = write_package(m_temp, "plain.3mf", {{"_rels/.rels", rels_with_model}, {"Metadata/plate_1.png", "plate"}});
     EXPECT_EQ(uvs_3mf_get_thumbnail(plain.c_str()), "plate");

@@ -46,7 +46,7 @@ TEST_F(ProjectPackage, ContentTypesAndPackageRelationshipsAreWrittenExactly)
 {
     Model model;
     add_cube(model, "Box", 10., Vec3d::Zero());
-    const auto files = entries(save(model, SaveStrategy_Zip64));
+    const auto files = entries(save(model, SaveStrategy::Zip64));
     EXPECT_EQ(files.at("[Content_Types].xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">\n"
@@ -82,11 +82,11 @@ TEST_F(ProjectPackage, ModelPartTextFollowsTheFormat)
         volume->set_offset(Vec3d::Zero());
     }
     modifier->seam_paint.set_triangle_from_hex_string(2, "1F");
-    const std::string text = entries(save(model, SaveStrategy_Zip64 | SaveStrategy_ProductionExtension)).at("3D/3dmodel.model");
+    const std::string text = entries(save(model, SaveStrategy::Zip64 | SaveStrategy::ProductionExtension)).at("3D/3dmodel.model");
     const int backup = model.get_object_backup_id(*object);
     char head[16];
     std::snprintf(head, sizeof(head), "%08x", unsigned(backup * 65536 + 1));
-    for (const std::string expected : {
+    for (const std::string &expected : {
              std::string("<model unit=\"millimeter\" xml:lang=\"en-US\" xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\" "
                          "xmlns:UlvinStudio=\"") + vendor_package_namespace +
                  "\" xmlns:p=\"http://schemas.microsoft.com/3dmanufacturing/production/2015/06\" requiredextensions=\"p\">\n",
@@ -109,7 +109,7 @@ TEST_F(ProjectPackage, ModelPartTextFollowsTheFormat)
 TEST_F(ProjectPackage, EmptyModelStillHasMetadataResourcesAndBuild)
 {
     Model model;
-    const std::string text = entries(save(model, SaveStrategy_Zip64)).at("3D/3dmodel.model");
+    const std::string text = entries(save(model, SaveStrategy::Zip64)).at("3D/3dmodel.model");
     EXPECT_NE(text.find(" <resources>\n </resources>\n <build/>\n</model>\n"), std::string::npos) << text;
     EXPECT_NE(text.find("<metadata name=\"Application\">UlvinStudio-"), std::string::npos);
 }
@@ -189,7 +189,7 @@ TEST_F(ProjectPackage, GcodeOfSlicedPlatesWithChecksumsAndInPackageNames)
     params.path  = path.c_str();
     params.model = &model;
     params.plate_data_list = {&plates[0], &plates[1], &plates[2]};
-    params.strategy = SaveStrategy_Zip64 | SaveStrategy_SaveGcode;
+    params.strategy = SaveStrategy::Zip64 | SaveStrategy::SaveGcode;
     const SaveRun run = save_with(params);
     ASSERT_TRUE(run.saved);
     const auto files = entries(path);
@@ -221,7 +221,7 @@ TEST_F(ProjectPackage, SkipStaticWritesNoStaticEntriesAndReportsTheRemainingStag
     params.model = &model;
     params.plate_data_list = {&plate};
     params.thumbnail_data  = {&picture};
-    params.strategy = SaveStrategy_Zip64 | SaveStrategy_SaveGcode | SaveStrategy_SkipStatic;
+    params.strategy = SaveStrategy::Zip64 | SaveStrategy::SaveGcode | SaveStrategy::SkipStatic;
     const SaveRun run = save_with(params);
     ASSERT_TRUE(run.saved);
     std::vector<int> stages;
@@ -231,7 +231,7 @@ TEST_F(ProjectPackage, SkipStaticWritesNoStaticEntriesAndReportsTheRemainingStag
     for (const auto &[name, bytes] : entries(path))
         EXPECT_FALSE(name.starts_with("Auxiliaries/") || name.ends_with(".png") || name.find(".gcode") != std::string::npos) << name;
 
-    params.strategy = SaveStrategy_Zip64;
+    params.strategy = SaveStrategy::Zip64;
     const auto files = (save_with(params), entries(path));
     EXPECT_EQ(files.at("Auxiliaries/notes.txt"), "notes");
     EXPECT_TRUE(files.count("Metadata/plate_1_small.png"));
@@ -280,9 +280,9 @@ TEST_F(ProjectPackage, OriginRecordNamesTheTargetUnlessAskedNot)
     Model model;
     add_cube(model, "Box", 10., Vec3d::Zero());
     const std::string origin = model.get_backup_path() + "/origin.txt";
-    save(model, SaveStrategy_Zip64 | SaveStrategy_NoOriginRecord, "first.3mf");
+    save(model, SaveStrategy::Zip64 | SaveStrategy::NoOriginRecord, "first.3mf");
     EXPECT_FALSE(boost::filesystem::exists(origin));
-    const std::string path = save(model, SaveStrategy_Zip64, "second.3mf");
+    const std::string path = save(model, SaveStrategy::Zip64, "second.3mf");
     std::string recorded;
     read_file_to_string(origin, recorded);
     EXPECT_EQ(recorded, path);
@@ -296,7 +296,7 @@ TEST_F(ProjectPackage, DecimalCommaLocaleStillWritesPoints)
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     Model model;
     add_cube(model, "Box", 0.5, Vec3d(1.5, 0., 0.));
-    const std::string text = entries(save(model, SaveStrategy_Zip64)).at("3D/3dmodel.model");
+    const std::string text = entries(save(model, SaveStrategy::Zip64)).at("3D/3dmodel.model");
     std::setlocale(LC_NUMERIC, saved_locale.c_str());
     EXPECT_NE(text.find("x=\"0.5\""), std::string::npos);
     EXPECT_NE(text.find(" 1.5 0 0\""), std::string::npos);

@@ -76,7 +76,7 @@ public:
         Model             model;
         bool              ok = false;
     };
-    static std::unique_ptr<Loaded> load(const std::string &path, std::uint32_t strategy = LoadStrategy_LoadModel)
+    static std::unique_ptr<Loaded> load(const std::string &path, std::uint32_t strategy = LoadStrategy::LoadModel)
     {
         auto loaded = std::make_unique<Loaded>();
         PlateDataPtrs             plates;

@@ -29,6 +29,14 @@ const Parsed *components_of(const _UVS_3MF_Importer &importer, const ModelObject
     return nullptr;
 }
 
+std::string text_of(const _UVS_3MF_Importer::TriangleTexts &texts, int triangle)
+{
+    for (const auto &[index, text] : texts)
+        if (index == triangle)
+            return text;
+    return {};
+}
+
 void expect_same_mesh(const Parsed &parsed, const ModelVolume &volume)
 {
     const indexed_triangle_set &its = volume.mesh().its;
@@ -38,8 +46,8 @@ void expect_same_mesh(const Parsed &parsed, const ModelVolume &volume)
         EXPECT_EQ(parsed.vertices[i], its.vertices[i]) << i;
     for (std::size_t i = 0; i < its.indices.size(); ++i) {
         EXPECT_EQ(parsed.triangles[i], its.indices[i]) << i;
-        EXPECT_EQ(parsed.support_paint[i], volume.support_paint.triangle_as_hex_string(int(i))) << i;
-        EXPECT_EQ(parsed.color_paint[i], volume.color_paint.triangle_as_hex_string(int(i))) << i;
+        EXPECT_EQ(text_of(parsed.support_paint, int(i)), volume.support_paint.triangle_as_hex_string(int(i))) << i;
+        EXPECT_EQ(text_of(parsed.color_paint, int(i)), volume.color_paint.triangle_as_hex_string(int(i))) << i;
     }
 }
 
@@ -89,9 +97,9 @@ void expect_scene_kept(const ProjectPackage::Loaded &loaded, const Model &saved)
 
 TEST_F(ProjectPackage, MainAndSplitFormsKeepMeshesPaintComponentsAndPlacements)
 {
-    for (const std::uint32_t strategy : {std::uint32_t(SaveStrategy_Zip64),
-                                         std::uint32_t(SaveStrategy_Zip64 | SaveStrategy_ProductionExtension),
-                                         std::uint32_t(SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_SplitModel)}) {
+    for (const std::uint32_t strategy : {std::uint32_t(SaveStrategy::Zip64),
+                                         std::uint32_t(SaveStrategy::Zip64 | SaveStrategy::ProductionExtension),
+                                         std::uint32_t(SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::SplitModel)}) {
         SCOPED_TRACE(strategy);
         Model saved = make_scene();
         const std::string path = save(saved, strategy);
@@ -103,7 +111,7 @@ TEST_F(ProjectPackage, SplitPackageHasOnePartPerObjectListedInTheModelRelationsh
 {
     Model saved = make_scene();
     saved.objects[1]->name = "a<b";
-    const auto files = entries(save(saved, SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_SplitModel));
+    const auto files = entries(save(saved, SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::SplitModel));
     const int first = saved.get_object_backup_id(*saved.objects[0]);
     const int second = saved.get_object_backup_id(*saved.objects[1]);
     const std::string first_part  = "3D/Objects/Painted_" + std::to_string(first) + ".model";
@@ -119,6 +127,69 @@ TEST_F(ProjectPackage, SplitPackageHasOnePartPerObjectListedInTheModelRelationsh
     EXPECT_NE(files.at(first_part).find(" <build/>\n</model>\n"), std::string::npos);
 }
 
+TEST_F(ProjectPackage, ObjectNamesLoseSeparatorsAndControlCharactersInPartNames)
+{
+    Model saved;
+    ModelObject *object = add_cube(saved, "../a/b\\c\x01" "d", 1., Vec3d::Zero());
+    const int backup_id = saved.get_object_backup_id(*object);
+    const auto files = entries(save(saved, SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::SplitModel));
+    EXPECT_TRUE(files.count("3D/Objects/..abcd_" + std::to_string(backup_id) + ".model"));
+    _UVS_3MF_Exporter exporter;
+    const std::string folder = saved.get_backup_path();
+    ASSERT_TRUE(exporter.save_object_mesh(folder, *object, backup_id));
+    EXPECT_TRUE(boost::filesystem::exists(folder + "/3D/Objects/..abcd_" + std::to_string(backup_id) + ".model"));
+}
+
+TEST_F(ProjectPackage, ProjectInformationRoundTrips)
+{
+    Model saved;
+    add_cube(saved, "Box", 1., Vec3d::Zero());
+    saved.model_info = std::make_shared<ModelInfo>();
+    saved.model_info->model_name  = "Bracket <v2> & more";
+    saved.model_info->origin      = "Remixed";
+    saved.model_info->copyright   = "(c) Someone";
+    saved.model_info->license     = "CC-BY";
+    saved.model_info->description = "A bracket";
+    saved.model_info->cover_file  = "cover.png";
+    saved.design_info = std::make_shared<ModelDesignInfo>();
+    saved.design_info->Designer       = "Ann";
+    saved.design_info->DesignerUserId = "42";
+    saved.tool_name = "Maker & Co";
+    ProjectInfoRecord online;
+    online.model_id = "M-7";
+    online.region   = "eu";
+    const std::string path = m_temp.file("info.3mf");
+    StoreParams params;
+    params.path         = path.c_str();
+    params.model        = &saved;
+    params.online_model = &online;
+    ASSERT_TRUE(store_uvs_3mf(params));
+
+    Model model;
+    DynamicPrintConfig config;
+    ConfigSubstitutionContext substitutions(SubstitutionRule::Report);
+    PlateDataPtrs plates;
+    ProjectPresets presets;
+    bool from_family = false;
+    Semver version;
+    ProjectInfoRecord project;
+    ASSERT_TRUE(load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version, {},
+                             LoadStrategy::LoadModel, &project));
+    ASSERT_TRUE(model.model_info && model.design_info);
+    EXPECT_EQ(model.model_info->model_name, "Bracket <v2> & more");
+    EXPECT_EQ(model.model_info->origin, "Remixed");
+    EXPECT_EQ(model.model_info->copyright, "(c) Someone");
+    EXPECT_EQ(model.model_info->license, "CC-BY");
+    EXPECT_EQ(model.model_info->description, "A bracket");
+    EXPECT_EQ(model.model_info->cover_file, "cover.png");
+    EXPECT_EQ(model.model_info->metadata_items.at("Tinkvar"), "Maker & Co");
+    EXPECT_EQ(model.design_info->Designer, "Ann");
+    EXPECT_EQ(model.design_info->DesignerUserId, "42");
+    EXPECT_EQ(project.model_id, "M-7");
+    EXPECT_EQ(project.region, "eu");
+    EXPECT_EQ(model.objects.front()->name, "") << "a family package keeps its objects' names for the model settings";
+}
+
 TEST_F(ProjectPackage, SharedMeshIsWrittenOnceAndFoundByEveryVolume)
 {
     Model saved;
@@ -127,9 +198,9 @@ TEST_F(ProjectPackage, SharedMeshIsWrittenOnceAndFoundByEveryVolume)
     copy->set_offset(Vec3d(10., 0., 0.));
     ModelObject *other = add_cube(saved, "Other", 4., Vec3d(30., 0., 0.));
     other->add_volume_sharing_mesh(*object->volumes.front(), ModelVolumeType::NORMAL_PART);
-    for (const std::uint32_t split : {0u, std::uint32_t(SaveStrategy_SplitModel)}) {
+    for (const std::uint32_t split : {0u, std::uint32_t(SaveStrategy::SplitModel)}) {
         SCOPED_TRACE(split);
-        const std::string path = save(saved, SaveStrategy_Zip64 | SaveStrategy_ProductionExtension | SaveStrategy_DedupMeshes | split);
+        const std::string path = save(saved, SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::DedupMeshes | split);
         const auto files = entries(path);
         std::size_t mesh_objects = 0;
         for (const auto &[name, text] : files)
@@ -152,14 +223,14 @@ TEST_F(ProjectPackage, BackupPartsRestoreWithTheirBackupIdentifiers)
     const std::string backup = folder + "/.3mf";
     params.path     = backup.c_str();
     params.model    = &saved;
-    params.strategy = SaveStrategy_Backup;
+    params.strategy = SaveStrategy::Backup;
     ASSERT_TRUE(store_uvs_3mf(params));
     const auto files = entries(backup);
     EXPECT_FALSE(files.count("3D/Objects/Painted_1.model")) << "backup parts live beside the package";
     EXPECT_TRUE(boost::filesystem::exists(folder + "/3D/Objects/Painted_1.model"));
     EXPECT_FALSE(boost::filesystem::exists(folder + "/origin.txt"));
 
-    const auto restored = load(backup, LoadStrategy_Restore);
+    const auto restored = load(backup, LoadStrategy::Restore);
     expect_scene_kept(*restored, saved);
     for (std::size_t o = 0; o < saved.objects.size(); ++o)
         EXPECT_EQ(restored->model.get_object_backup_id(*restored->model.objects[o]), saved.get_object_backup_id(*saved.objects[o]));

@@ -2,6 +2,7 @@
 #include "format/ZipStagedEntry.hpp"
 
 #include "../helpers/TempFolder.hpp"
+#include "HandMadeZip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace Zintra {
@@ -69,6 +71,52 @@ TEST(ZipEntries, StreamedEntriesFromManyThreadsReadBackWhole)
     EXPECT_EQ(stat.m_comp_size, stat.m_uncomp_size) << "level 0 stores";
     EXPECT_EQ(mz_zip_reader_locate_file(&reader.arch, "PART_1.TXT", MZ_ZIP_FLAG_CASE_SENSITIVE), -1);
     close_zip_reader(&reader.arch);
+}
+
+struct Collected
+{
+    std::string bytes;
+    std::size_t stop_after = std::size_t(-1);
+    bool        throw_instead = false;
+};
+
+std::size_t collect(void *opaque, std::uint64_t offset, const void *buf, std::size_t n)
+{
+    auto &out = *static_cast<Collected *>(opaque);
+    if (offset != out.bytes.size())
+        return 0;
+    if (out.bytes.size() >= out.stop_after) {
+        if (out.throw_instead)
+            throw std::runtime_error("receiver gave up");
+        return 0;
+    }
+    out.bytes.append(static_cast<const char *>(buf), n);
+    return n;
+}
+
+TEST(ZipEntries, InflatingAheadDeliversInOrderAndStopsWithItsReceiver)
+{
+    const std::string text = text_of_size(9u << 20);
+    ZipArchive writer;
+    ASSERT_TRUE(mz_zip_writer_init_heap(&writer.arch, 0));
+    ASSERT_TRUE(mz_zip_writer_add_mem(&writer.arch, "big.txt", text.data(), text.size(), 6));
+    std::string bytes;
+    ASSERT_TRUE(mz_zip_writer_finalize_heap_archive(&writer.arch, bytes));
+    mz_zip_writer_end(&writer.arch);
+    ZipArchive reader;
+    ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, bytes.data(), bytes.size(), 0));
+    Collected whole;
+    EXPECT_TRUE(mz_zip_reader_extract_to_callback(&reader.arch, 0, collect, &whole, MZ_ZIP_FLAG_INFLATE_AHEAD));
+    EXPECT_EQ(whole.bytes, text);
+    Collected stopping;
+    stopping.stop_after = 1;
+    EXPECT_FALSE(mz_zip_reader_extract_to_callback(&reader.arch, 0, collect, &stopping, MZ_ZIP_FLAG_INFLATE_AHEAD));
+    EXPECT_EQ(reader.arch.m_last_error, MZ_ZIP_WRITE_CALLBACK_FAILED);
+    Collected throwing;
+    throwing.stop_after    = 1;
+    throwing.throw_instead = true;
+    EXPECT_THROW(mz_zip_reader_extract_to_callback(&reader.arch, 0, collect, &throwing, MZ_ZIP_FLAG_INFLATE_AHEAD), std::runtime_error);
+    mz_zip_reader_end(&reader.arch);
 }
 
 TEST(ZipEntries, StreamedEntryRefusesToGrowPastItsMaximum)
@@ -146,53 +194,54 @@ TEST(ZipEntries, FilesAreStoredOrDeflatedAndMissingOnesRefused)
     close_zip_reader(&reader.arch);
 }
 
-// A stored entry with the given name bytes, flags and central extra field, built by hand.
-std::string hand_made_archive(const std::string &name, std::uint16_t flags, const std::string &extra, const std::string &data)
-{
-    const auto put = [](std::string &out, std::uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += char((value >> (8 * i)) & 0xFF);
-    };
-    const std::uint32_t crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(data.data()), uInt(data.size())));
-    std::string zip;
-    put(zip, 0x04034b50, 4); put(zip, 20, 2); put(zip, flags, 2); put(zip, 0, 2); put(zip, 0, 4);
-    put(zip, crc, 4); put(zip, data.size(), 4); put(zip, data.size(), 4); put(zip, name.size(), 2); put(zip, 0, 2);
-    zip += name + data;
-    const std::size_t central = zip.size();
-    put(zip, 0x02014b50, 4); put(zip, 20, 2); put(zip, 20, 2); put(zip, flags, 2); put(zip, 0, 2); put(zip, 0, 4);
-    put(zip, crc, 4); put(zip, data.size(), 4); put(zip, data.size(), 4); put(zip, name.size(), 2); put(zip, extra.size(), 2);
-    put(zip, 0, 2); put(zip, 0, 2); put(zip, 0, 2); put(zip, 0, 4); put(zip, 0, 4);
-    zip += name + extra;
-    const std::size_t central_size = zip.size() - central;
-    put(zip, 0x06054b50, 4); put(zip, 0, 4); put(zip, 1, 2); put(zip, 1, 2); put(zip, central_size, 4); put(zip, central, 4); put(zip, 0, 2);
-    return zip;
-}
-
 TEST(ZipEntries, StatisticsCarryTheNameFlagAndTheCentralExtraField)
 {
-    std::string extra;
-    const std::string unicode = "Auxiliaries/\xC3\xBC" "ber.txt";
-    extra += "\x75\x70";
-    extra += char(5 + unicode.size());
-    extra += '\0';
-    extra += '\x01';
-    extra += std::string(4, '\0');
-    extra += unicode;
-    const std::string bytes = hand_made_archive("Auxiliaries/\x81ber.txt", 0, extra, "payload");
+    const std::string extra = test::unicode_path_extra("Auxiliaries/\xC3\xBC" "ber.txt");
+    const std::string bytes = test::hand_made_archive("Auxiliaries/\x81" "ber.txt", 0, extra, "payload");
     ZipArchive reader;
     ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, bytes.data(), bytes.size(), 0));
     mz_zip_archive_file_stat stat;
     ASSERT_TRUE(mz_zip_reader_file_stat(&reader.arch, 0, &stat));
-    EXPECT_EQ(std::string(stat.m_filename), "Auxiliaries/\x81ber.txt");
+    EXPECT_EQ(std::string(stat.m_filename), "Auxiliaries/\x81" "ber.txt");
     EXPECT_EQ(stat.m_bit_flag & MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, 0);
     EXPECT_EQ(stat.m_central_extra, extra);
-    EXPECT_EQ(read_entry(reader.arch, "auxiliaries/\x81ber.txt"), "payload");
+    EXPECT_EQ(read_entry(reader.arch, "auxiliaries/\x81" "ber.txt"), "payload");
     mz_zip_reader_end(&reader.arch);
 
-    const std::string flagged = hand_made_archive("a.txt", MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, "", "x");
+    const std::string flagged = test::hand_made_archive("a.txt", MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, "", "x");
     ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, flagged.data(), flagged.size(), 0));
     ASSERT_TRUE(mz_zip_reader_file_stat(&reader.arch, 0, &stat));
     EXPECT_EQ(stat.m_bit_flag & MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8, MZ_ZIP_GENERAL_PURPOSE_BIT_FLAG_UTF8);
+    mz_zip_reader_end(&reader.arch);
+}
+
+std::size_t count_bytes(void *opaque, std::uint64_t, const void *, std::size_t n)
+{
+    *static_cast<std::size_t *>(opaque) += n;
+    return n;
+}
+
+TEST(ZipEntries, AnEntryNeverYieldsMoreThanItDeclares)
+{
+    const std::string data = text_of_size(200000);
+    std::string deflated(compressBound(uLong(data.size())), '\0');
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    zs.next_in   = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    zs.avail_in  = uInt(data.size());
+    zs.next_out  = reinterpret_cast<Bytef *>(deflated.data());
+    zs.avail_out = uInt(deflated.size());
+    deflate(&zs, Z_FINISH);
+    deflated.resize(zs.total_out);
+    deflateEnd(&zs);
+    const std::string bomb = test::hand_made_archive("small.txt", 0, "", data, deflated, 1000);
+    ZipArchive reader;
+    ASSERT_TRUE(mz_zip_reader_init_mem(&reader.arch, bomb.data(), bomb.size(), 0));
+    std::size_t delivered = 0;
+    EXPECT_FALSE(mz_zip_reader_extract_to_callback(&reader.arch, 0, count_bytes, &delivered, 0));
+    EXPECT_LE(delivered, 1000u);
+    std::string buffer(1000, '\0');
+    EXPECT_FALSE(mz_zip_reader_extract_to_mem(&reader.arch, 0, buffer.data(), buffer.size(), 0));
     mz_zip_reader_end(&reader.arch);
 }
 

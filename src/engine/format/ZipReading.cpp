@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <fstream>
 
@@ -157,8 +161,109 @@ bool mz_zip_reader_file_stat(mz_zip_archive *archive, std::uint32_t index, mz_zi
     return true;
 }
 
+namespace {
+
+struct ZipFileCloser
+{
+    zip_file_t *file;
+    ~ZipFileCloser() { zip_fclose(file); }
+};
+
+// The next piece of the entry; 0 at its end, -1 on an error (set). One byte
+// past the declared size is asked for, so that an entry holding more than it
+// declares is caught without delivering it.
+zip_int64_t read_piece(zip_file_t *file, char *out, std::size_t capacity, std::uint64_t declared, std::uint64_t offset,
+                       mz_zip_error &error)
+{
+    const std::uint64_t wanted = std::min<std::uint64_t>(capacity, declared - offset + 1);
+    const zip_int64_t   n      = zip_fread(file, out, wanted);
+    if (n < 0) {
+        zip_error_t *failure = zip_file_get_error(file);
+        error = zip_error_code_zip(failure) == ZIP_ER_CRC ? MZ_ZIP_CRC_CHECK_FAILED : MZ_ZIP_DECOMPRESSION_FAILED;
+        return -1;
+    }
+    if (std::uint64_t(n) > declared - offset) {
+        error = MZ_ZIP_UNEXPECTED_DECOMPRESSED_SIZE;
+        return -1;
+    }
+    return n;
+}
+
+// Entries smaller than this are not worth a thread.
+constexpr std::uint64_t inflate_ahead_threshold = 4u << 20;
+constexpr std::size_t   inflate_ahead_piece     = 1u << 20;
+constexpr std::size_t   inflate_ahead_depth     = 4;
+
+// Inflates an entry on its own thread; the pieces come out in order on the caller's.
+class InflateAhead
+{
+public:
+    InflateAhead(zip_file_t *file, std::uint64_t declared) : m_thread([this, file, declared] { run(file, declared); }) {}
+    ~InflateAhead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    InflateAhead(const InflateAhead &)            = delete;
+    InflateAhead &operator=(const InflateAhead &) = delete;
+
+    // False at the end of the entry or on an error (then set).
+    bool next(std::vector<char> &piece, mz_zip_error &error)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pieces.empty() || m_done; });
+        if (m_pieces.empty()) {
+            error = m_error;
+            return false;
+        }
+        piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+private:
+    void run(zip_file_t *file, std::uint64_t declared)
+    {
+        std::uint64_t offset = 0;
+        mz_zip_error  error  = MZ_ZIP_NO_ERROR;
+        for (;;) {
+            std::vector<char> piece(inflate_ahead_piece);
+            const zip_int64_t n = read_piece(file, piece.data(), piece.size(), declared, offset, error);
+            if (n <= 0)
+                break;
+            piece.resize(std::size_t(n));
+            offset += std::uint64_t(n);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_pieces.size() < inflate_ahead_depth || m_stop; });
+            if (m_stop)
+                return;
+            m_pieces.push_back(std::move(piece));
+            m_changed.notify_all();
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_error = error;
+        m_done  = true;
+        m_changed.notify_all();
+    }
+
+    std::mutex                    m_mutex;
+    std::condition_variable       m_changed;
+    std::deque<std::vector<char>> m_pieces;
+    mz_zip_error                  m_error = MZ_ZIP_NO_ERROR;
+    bool                          m_done  = false;
+    bool                          m_stop  = false;
+    std::thread                   m_thread;
+};
+
+} // namespace
+
 bool mz_zip_reader_extract_to_callback(mz_zip_archive *archive, std::uint32_t index, mz_file_write_func write, void *opaque,
-                                       unsigned /*flags*/)
+                                       unsigned flags)
 {
     if (!write || !valid_index(archive, index))
         return zip_record_fail(archive, MZ_ZIP_INVALID_PARAMETER);
@@ -169,34 +274,37 @@ bool mz_zip_reader_extract_to_callback(mz_zip_archive *archive, std::uint32_t in
     zip_file_t *file = zip_fopen_index(zip, index, 0);
     if (!file)
         return zip_record_fail(archive, zip_get_error(zip));
-    std::vector<char> chunk(64 * 1024);
+    // Declared first: an inflating thread reads the file until it is joined.
+    ZipFileCloser     closer{file};
+    std::vector<char> piece;
     std::uint64_t     offset = 0;
-    bool              ok     = true;
-    for (;;) {
-        // One byte past the declared size is asked for, so that an entry
-        // holding more than it declares is caught without delivering it.
-        const std::uint64_t wanted = std::min<std::uint64_t>(chunk.size(), st.size - offset + 1);
-        const zip_int64_t   n      = zip_fread(file, chunk.data(), wanted);
-        if (n < 0) {
-            ok = zip_record_fail(archive, zip_file_get_error(file));
-            break;
+    mz_zip_error      error  = MZ_ZIP_NO_ERROR;
+    const auto deliver = [&](std::size_t n) {
+        if (write(opaque, offset, piece.data(), n) != n)
+            return zip_record_fail(archive, MZ_ZIP_WRITE_CALLBACK_FAILED);
+        offset += n;
+        return true;
+    };
+    if ((flags & MZ_ZIP_FLAG_INFLATE_AHEAD) && st.size >= inflate_ahead_threshold) {
+        InflateAhead ahead(file, st.size);
+        while (ahead.next(piece, error))
+            if (!deliver(piece.size()))
+                return false;
+    } else {
+        piece.resize(64 * 1024);
+        for (;;) {
+            const zip_int64_t n = read_piece(file, piece.data(), piece.size(), st.size, offset, error);
+            if (n <= 0)
+                break;
+            if (!deliver(std::size_t(n)))
+                return false;
         }
-        if (n == 0)
-            break;
-        if (std::uint64_t(n) > st.size - offset) {
-            ok = zip_record_fail(archive, MZ_ZIP_UNEXPECTED_DECOMPRESSED_SIZE);
-            break;
-        }
-        if (write(opaque, offset, chunk.data(), std::size_t(n)) != std::size_t(n)) {
-            ok = zip_record_fail(archive, MZ_ZIP_WRITE_CALLBACK_FAILED);
-            break;
-        }
-        offset += std::uint64_t(n);
     }
-    zip_fclose(file);
-    if (ok && offset != st.size)
+    if (error != MZ_ZIP_NO_ERROR)
+        return zip_record_fail(archive, error);
+    if (offset != st.size)
         return zip_record_fail(archive, MZ_ZIP_UNEXPECTED_DECOMPRESSED_SIZE);
-    return ok;
+    return true;
 }
 
 namespace {

@@ -60,8 +60,12 @@ enum mz_zip_level {
 };
 
 // Lookup flags; without MZ_ZIP_FLAG_CASE_SENSITIVE names compare ignoring letter case.
+// With MZ_ZIP_FLAG_INFLATE_AHEAD an extraction to a callback inflates a large
+// entry on a thread of its own while the callback consumes it; for a caller
+// that runs alone, not for one of many parallel tasks.
 enum mz_zip_flags {
-    MZ_ZIP_FLAG_CASE_SENSITIVE = 0x0100
+    MZ_ZIP_FLAG_CASE_SENSITIVE = 0x0100,
+    MZ_ZIP_FLAG_INFLATE_AHEAD  = 0x10000
 };
 
 // Bit 11 of an entry's general purpose flags: its stored name is UTF-8.

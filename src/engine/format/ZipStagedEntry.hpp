@@ -1,6 +1,6 @@
 // An archive entry written in pieces: the pieces are compressed as they come,
-// on the calling thread, and the finished entry is handed to the archive. Many
-// entries of one archive can be compressed at once on different threads.
+// block by block on the worker pool, and the finished entry is handed to the
+// archive. Many entries of one archive can be written at once on different threads.
 #pragma once
 
 #include "format/ZipRecord.hpp"
@@ -26,7 +26,7 @@ public:
     ZipStagedEntry(const ZipStagedEntry &)            = delete;
     ZipStagedEntry &operator=(const ZipStagedEntry &) = delete;
 
-    // Level 0 stores, 1 to 10 deflate. The archive is touched only by finish().
+    // Level 0 stores, 1 to 10 deflate (10 as 9). The archive is touched only by finish().
     bool open(mz_zip_archive *archive, const std::string &name, std::uint64_t max_size, unsigned level);
     // False once the entry would grow past its maximum size, or when compression fails.
     bool write(const void *data, std::size_t size);
@@ -36,8 +36,6 @@ public:
     bool is_open() const { return m_open; }
 
 private:
-    bool deflate_pending(int flush);
-
     struct Compressor;
     std::unique_ptr<Compressor>        m_compressor;
     std::unique_ptr<ZipCompressedData> m_data;

@@ -205,7 +205,8 @@ bool _UVS_3MF_Importer::_parse_model_entry(mz_zip_archive &archive, const mz_zip
                         }};
     bool extracted = false;
     try {
-        extracted = mz_zip_reader_extract_to_callback(&archive, stat.m_file_index, feed_parser, &parse, 0);
+        // The main part is read alone: it may inflate ahead of the parser.
+        extracted = mz_zip_reader_extract_to_callback(&archive, stat.m_file_index, feed_parser, &parse, MZ_ZIP_FLAG_INFLATE_AHEAD);
     } catch (const std::exception &e) {
         m_xml_parser = nullptr;
         add_error(e.what());

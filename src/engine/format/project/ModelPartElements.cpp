@@ -52,10 +52,11 @@ std::string read_model_part_triangle(_UVS_3MF_Importer::CurrentObject &object, c
         return too_many_triangles_error;
     object.triangles.emplace_back(xml_attribute_int(attributes, "v1"), xml_attribute_int(attributes, "v2"),
                                   xml_attribute_int(attributes, "v3"));
-    // Most triangles are unpainted: an empty text needs no allocation.
-    const auto push = [attributes](std::vector<std::string> &texts, const char *name) {
+    const int triangle = int(object.triangles.size()) - 1;
+    const auto push = [attributes, triangle](_UVS_3MF_Importer::TriangleTexts &texts, const char *name) {
         const char *value = xml_attribute_value(attributes, name);
-        texts.emplace_back(value ? value : "");
+        if (value && *value)
+            texts.emplace_back(triangle, value);
     };
     push(object.support_paint, "paint_supports");
     push(object.seam_paint, "paint_seam");

@@ -35,7 +35,7 @@ void clear_object_geometry(_UVS_3MF_Importer::CurrentObject &object);
 // Appends a vertex scaled by the unit factor; an error text when refused.
 std::string read_model_part_vertex(_UVS_3MF_Importer::CurrentObject &object, const char **attributes, float unit_factor,
                                    std::size_t &vertex_count);
-// Appends a triangle and its four per-triangle texts; an error text when refused.
+// Appends a triangle and its non-empty per-triangle texts; an error text when refused.
 std::string read_model_part_triangle(_UVS_3MF_Importer::CurrentObject &object, const char **attributes,
                                      std::size_t &triangle_count);
 

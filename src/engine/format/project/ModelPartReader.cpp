@@ -235,6 +235,31 @@ bool _UVS_3MF_Importer::_handle_end_model()
     return true;
 }
 
+bool _UVS_3MF_Importer::_handle_start_config_assemble_item(const char **attributes)
+{
+    if (!m_load_model)
+        return true;
+    const int object_id   = xml_attribute_int(attributes, "object_id");
+    const int instance_id = xml_attribute_int(attributes, "instance_id");
+    const auto path = m_object_paths.find(object_id);
+    const auto built = path == m_object_paths.end() ? m_objects.end() : m_objects.find(ObjectKey(path->second, object_id));
+    if (built == m_objects.end()) {
+        add_error("can not find object for assemble item, id= " + std::to_string(object_id));
+        return false;
+    }
+    const Transform3d transform = transform_from_3mf_text(xml_attribute_string(attributes, "transform"));
+    const Vec3d       offset    = offset_from_text(xml_attribute_string(attributes, "offset"));
+    const std::size_t index     = std::size_t(built->second);
+    if (index < m_model->objects.size() && instance_id >= 0 &&
+        std::size_t(instance_id) < m_model->objects[index]->instances.size()) {
+        ModelInstance &instance = *m_model->objects[index]->instances[std::size_t(instance_id)];
+        instance.assemble_initialized    = true;
+        instance.assemble_transformation = Transformation(transform);
+        instance.assemble_offset         = offset;
+    }
+    return true;
+}
+
 bool _UVS_3MF_Importer::_handle_end_metadata()
 {
     const std::string &name  = m_curr_metadata_name;

@@ -114,17 +114,17 @@ bool _UVS_3MF_Exporter::save_model_to_file(StoreParams &params)
         m_errors.clear();
     }
     const std::uint32_t strategy = params.strategy;
-    m_keep_source_paths    = strategy & SaveStrategy_KeepSourcePaths;
-    m_zip64                = strategy & SaveStrategy_Zip64;
-    m_production_extension = strategy & SaveStrategy_ProductionExtension;
-    m_save_gcode           = strategy & SaveStrategy_SaveGcode;
-    m_skip_static          = strategy & SaveStrategy_SkipStatic;
-    m_no_model_data        = strategy & SaveStrategy_NoModelData;
-    m_no_auxiliaries       = strategy & SaveStrategy_NoAuxiliaries;
-    m_use_loaded_id        = strategy & SaveStrategy_UseLoadedId;
-    m_dedup_meshes         = strategy & SaveStrategy_DedupMeshes;
-    m_split_model          = (strategy & SaveStrategy_SplitModel) && (strategy & SaveStrategy_ProductionExtension);
-    m_backup_save          = (strategy & SaveStrategy_Backup) == SaveStrategy_Backup;
+    m_keep_source_paths    = strategy & SaveStrategy::KeepSourcePaths;
+    m_zip64                = strategy & SaveStrategy::Zip64;
+    m_production_extension = strategy & SaveStrategy::ProductionExtension;
+    m_save_gcode           = strategy & SaveStrategy::SaveGcode;
+    m_skip_static          = strategy & SaveStrategy::SkipStatic;
+    m_no_model_data        = strategy & SaveStrategy::NoModelData;
+    m_no_auxiliaries       = strategy & SaveStrategy::NoAuxiliaries;
+    m_use_loaded_id        = strategy & SaveStrategy::UseLoadedId;
+    m_dedup_meshes         = strategy & SaveStrategy::DedupMeshes;
+    m_split_model          = (strategy & SaveStrategy::SplitModel) && (strategy & SaveStrategy::ProductionExtension);
+    m_backup_save          = (strategy & SaveStrategy::Backup) == SaveStrategy::Backup;
 
     m_cover_middle_path = aux_thumbnail_middle_path;
     m_cover_small_path  = aux_thumbnail_small_path;
@@ -150,7 +150,7 @@ bool _UVS_3MF_Exporter::save_model_to_file(StoreParams &params)
         remove_quietly(temporary);
         return false;
     }
-    if (!(strategy & SaveStrategy_NoOriginRecord)) {
+    if (!(strategy & SaveStrategy::NoOriginRecord)) {
         // The package is in place; a failed origin record must not turn the save into a failure.
         try {
             const std::string backup = model.get_backup_path();

@@ -52,7 +52,7 @@ bool load_uvs_3mf(const char *path, DynamicPrintConfig *config, ConfigSubstituti
     ProjectInfoRecord  loaded_project = project ? *project : ProjectInfoRecord();
     Semver             loaded_version = *file_version;
     bool               from_family    = false;
-    const bool         restore        = (strategy & LoadStrategy_Restore) == LoadStrategy_Restore;
+    const bool         restore        = (strategy & LoadStrategy::Restore) == LoadStrategy::Restore;
     if (!restore)
         loaded.backup_path = model->get_backup_path();
 
@@ -150,10 +150,10 @@ bool _UVS_3MF_Importer::load_model_from_file(const std::string &path, Model &mod
     m_instances.clear();
     m_curr_metadata_name.clear();
     m_curr_characters.clear();
-    m_load_model     = strategy & LoadStrategy_LoadModel;
-    m_load_config    = strategy & LoadStrategy_LoadConfig;
-    m_load_auxiliary = strategy & LoadStrategy_LoadAuxiliary;
-    m_load_restore   = (strategy & LoadStrategy_Restore) == LoadStrategy_Restore;
+    m_load_model     = strategy & LoadStrategy::LoadModel;
+    m_load_config    = strategy & LoadStrategy::LoadConfig;
+    m_load_auxiliary = strategy & LoadStrategy::LoadAuxiliary;
+    m_load_restore   = (strategy & LoadStrategy::Restore) == LoadStrategy::Restore;
 
     if (m_load_restore) {
         m_backup_path = path.size() >= 5 ? path.substr(0, path.size() - 5) : path;

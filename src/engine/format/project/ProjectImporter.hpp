@@ -47,16 +47,20 @@ public:
         Transform3d transform = Transform3d::Identity();
     };
 
+    // The non-empty texts of a per-triangle attribute, in triangle order:
+    // (triangle index, text). Most triangles carry none.
+    using TriangleTexts = std::vector<std::pair<int, std::string>>;
+
     // One object element of a model part.
     struct CurrentObject
     {
         int                      id = -1;
         std::vector<Vec3f>       vertices;
         std::vector<Vec3i>       triangles;
-        std::vector<std::string> support_paint;
-        std::vector<std::string> seam_paint;
-        std::vector<std::string> color_paint;
-        std::vector<std::string> face_properties;
+        TriangleTexts            support_paint;
+        TriangleTexts            seam_paint;
+        TriangleTexts            color_paint;
+        TriangleTexts            face_properties;
         std::vector<Component>   components;
         std::string              name;
         std::string              uuid;
@@ -92,6 +96,9 @@ public:
     const std::map<int, std::string> &group_colors() const { return m_group_id_to_color; }
     bool load_restore() const { return m_load_restore; }
     const std::string &backup_path() const { return m_backup_path; }
+
+    // An "assemble_item" element of the model settings: the assembly placement of an instance.
+    bool _handle_start_config_assemble_item(const char **attributes);
 
     // Entry access shared with the object importers.
     bool _extract_entry_from_archive(mz_zip_archive &archive, const std::string &path, const ExtractFn &extract, bool restore);

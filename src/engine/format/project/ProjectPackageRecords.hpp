@@ -40,31 +40,39 @@ struct ProjectInfoRecord
 // (stage, current, total, cancel out).
 using SaveProgressFn = std::function<void(int, int, int, bool &)>;
 
-enum SaveStrategy : std::uint32_t {
-    SaveStrategy_KeepSourcePaths     = 0x1,
-    SaveStrategy_Zip64               = 0x2,
-    SaveStrategy_ProductionExtension = 0x4,
-    SaveStrategy_SaveGcode           = 0x10,
-    SaveStrategy_NoOriginRecord      = 0x20,
-    SaveStrategy_SkipStatic          = 0x40,
-    SaveStrategy_NoModelData         = 0x80,
-    SaveStrategy_NoAuxiliaries       = 0x200,
-    SaveStrategy_UseLoadedId         = 0x400,
-    SaveStrategy_DedupMeshes         = 0x800,
-    SaveStrategy_SplitModel          = 0x1000,
-    SaveStrategy_BackupMark          = 0x10000,
-    // The whole set a model backup is saved with.
-    SaveStrategy_Backup              = 0x11074,
+// The bits of a save request.
+struct SaveStrategy
+{
+    enum : std::uint32_t {
+        KeepSourcePaths     = 0x1,
+        Zip64               = 0x2,
+        ProductionExtension = 0x4,
+        SaveGcode           = 0x10,
+        NoOriginRecord      = 0x20,
+        SkipStatic          = 0x40,
+        NoModelData         = 0x80,
+        NoAuxiliaries       = 0x200,
+        UseLoadedId         = 0x400,
+        DedupMeshes         = 0x800,
+        SplitModel          = 0x1000,
+        BackupMark          = 0x10000,
+        // The whole set a model backup is saved with.
+        Backup              = 0x11074,
+    };
 };
 
-enum LoadStrategy : std::uint32_t {
-    LoadStrategy_AddDefaultInstances = 0x1,
-    LoadStrategy_CheckVersion        = 0x2,
-    LoadStrategy_LoadModel           = 0x4,
-    LoadStrategy_LoadConfig          = 0x8,
-    LoadStrategy_LoadAuxiliary       = 0x10,
-    LoadStrategy_Silence             = 0x20,
-    LoadStrategy_Restore             = 0x1003c,
+// The bits of a load request.
+struct LoadStrategy
+{
+    enum : std::uint32_t {
+        AddDefaultInstances = 0x1,
+        CheckVersion        = 0x2,
+        LoadModel           = 0x4,
+        LoadConfig          = 0x8,
+        LoadAuxiliary       = 0x10,
+        Silence             = 0x20,
+        Restore             = 0x1003c,
+    };
 };
 
 // Stages the project reader reports itself; 7 to 9 are the model loader's.
@@ -175,7 +183,7 @@ struct StoreParams
     std::vector<ThumbnailData *>   top_thumbnail_data;
     std::vector<ThumbnailData *>   pick_thumbnail_data;
     std::vector<ThumbnailData *>   calibration_thumbnail_data;
-    std::uint32_t                  strategy = SaveStrategy_Zip64;
+    std::uint32_t                  strategy = SaveStrategy::Zip64;
     SaveProgressFn                 progress_fn;
     std::vector<PlateBBoxData *>   plate_bboxes;
     const ProjectInfoRecord       *online_model = nullptr;
