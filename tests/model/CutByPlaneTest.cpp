@@ -1,6 +1,6 @@
 #include "model/Cut.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "helpers/ClosedMesh.hpp"
 #include "model/CutTestUtils.hpp"
 

@@ -3,7 +3,7 @@
 // modifiers to the sides they overlap and merging the solid parts.
 #include "model/Cut.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/TransformBuilders.hpp"
 
 #include <numbers>

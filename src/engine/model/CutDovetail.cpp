@@ -2,7 +2,7 @@
 // working copy, each handing the piece it cut off to one of the two sides.
 #include "model/Cut.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "geometry/TransformBuilders.hpp"
 
 #include <algorithm>
