@@ -1,0 +1,111 @@
+// One placement group of a model object in a print: its copies on the bed,
+// its settings, its layer and support-layer stacks, and the invalidation of
+// its steps when settings or copies change.
+#pragma once
+
+#include "config/PrintConfig.hpp"
+#include "geometry/Transformation.hpp"
+#include "model/SlicingParams.hpp"
+#include "print/Layer.hpp"
+#include "print/PrintObjectBase.hpp"
+#include "print/PrintSteps.hpp"
+
+namespace Zintra {
+
+class Print;
+class PrintObject;
+
+// One copy of a print object on the bed.
+struct PrintInstance
+{
+    PrintObject         *print_object   = nullptr;
+    const ModelInstance *model_instance = nullptr;
+    // Scaled; the object's centre offset included.
+    Point  shift;
+    size_t index_in_object = 0;
+    size_t index_in_print  = 0;
+};
+
+using PrintInstances = std::vector<PrintInstance>;
+
+class PrintObject : public PrintObjectBaseWithState<Print, PrintObjectStep, posCount>
+{
+public:
+    // instances hold model instances and shifts without the centre offset.
+    PrintObject(Print *print, ModelObject *model_object, const Transform3d &transformation, PrintInstances instances);
+    ~PrintObject() override;
+
+    // The footprint of the first layer with brim over all copies; written by the brim generator.
+    BoundingBox first_layer_brim_box;
+    // The object's own skirt when skirts go around each object.
+    ExtrusionEntityCollection skirt;
+    // Set by the G-code generator before it labels objects.
+    size_t label_index = 0;
+
+    const PrintObjectConfig &config() const { return m_config; }
+    PrintObjectConfig &config() { return m_config; }
+    const Transform3d &trafo() const { return m_trafo; }
+    const PrintInstances &instances() const { return m_instances; }
+    // Scaled extent of the object's box; the z extent is exact.
+    const Vec3i64 &size() const { return m_size; }
+    coord_t height() const { return m_size.z(); }
+    double max_z() const { return m_max_z; }
+    const Point &center_offset() const { return m_center_offset; }
+    const ObjectSlicingParams &slicing_parameters() const { return m_slicing_params; }
+    void set_slicing_parameters(const ObjectSlicingParams &params) { m_slicing_params = params; }
+    bool typed_slices = false;
+
+    const LayerPtrs &layers() const { return m_layers; }
+    const SupportLayerPtrs &support_layers() const { return m_support_layers; }
+    size_t layer_count() const { return m_layers.size(); }
+    size_t support_layer_count() const { return m_support_layers.size(); }
+
+    // A new layer at the top of the stack, linked to the one below.
+    Layer *add_layer(int id, double height, double print_z, double slice_z);
+    // A new support layer at the top, with slice z -1.
+    SupportLayer *add_support_layer(int id, int interface_id, double height, double print_z);
+    // A tree-support layer: interface 0, support type 1.
+    SupportLayer *add_tree_support_layer(int id, double height, double print_z, double slice_z);
+    // Inserts a support layer before position; returns the new layer's position.
+    size_t insert_support_layer(size_t position, int id, int interface_id, double height, double print_z, double slice_z);
+    // Delete the layers (support layers); nothing for an object sharing another's layers.
+    void clear_layers();
+    void clear_support_layers();
+
+    // Shares the layers of an identical object instead of slicing.
+    PrintObject *shared_object() const { return m_shared_object; }
+    void set_shared_object(PrintObject *object);
+    // Forgets the borrowed layers without deleting them and resets every object step.
+    void clear_shared_object();
+    // Borrows the shared object's layer and support-layer pointers.
+    void copy_layers_from_shared_object();
+
+    // Replaces the copies; 0 unchanged, 1 changed without invalidation, 2 changed and invalidated.
+    int set_instances(PrintInstances &&instances);
+
+    // The caller holds the print's state mutex. Invalidating a step also
+    // invalidates the steps built on it and the print steps that use it.
+    bool invalidate_step(PrintObjectStep step);
+    bool invalidate_all_steps();
+    // Invalidates what a change of these keys between the two configurations makes stale.
+    bool invalidate_state_by_config_options(const ConfigOptionResolver &old_config, const ConfigOptionResolver &new_config,
+                                            const t_config_option_keys &opt_keys);
+
+private:
+    bool invalidate_print_steps(std::initializer_list<PrintStep> steps);
+
+    PrintObjectConfig   m_config;
+    Transform3d         m_trafo;
+    PrintInstances      m_instances;
+    Vec3i64             m_size = Vec3i64::Zero();
+    double              m_max_z = 0.;
+    Point               m_center_offset;
+    ObjectSlicingParams m_slicing_params;
+    LayerPtrs           m_layers;
+    SupportLayerPtrs    m_support_layers;
+    PrintObject        *m_shared_object = nullptr;
+};
+
+using PrintObjectPtrs = std::vector<PrintObject *>;
+
+} // namespace Zintra

@@ -1,0 +1,285 @@
+#include "print/Print.hpp"
+
+#include "config/ConfigOptionEnum.hpp"
+#include "config/ConfigOptionSingle.hpp"
+#include "model/ModelTestUtils.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace Zintra;
+using namespace Zintra::test;
+
+namespace {
+
+struct PrintFixture
+{
+    Model model;
+    Print print;
+
+    PrintObject *add_object(double x = 10., double y = 10., double z = 10.)
+    {
+        ModelObject *object = add_cube_object(model, x, y, z);
+        std::lock_guard<std::mutex> lock(print.state_mutex());
+        return print.add_object(std::make_unique<PrintObject>(&print, object, Transform3d::Identity(),
+                                                              PrintInstances{ { nullptr, object->instances.front(), Point(1000, 2000) } }));
+    }
+
+    void finish_all_steps()
+    {
+        for (int s = 0; s < psCount; ++s)
+            if (print.set_started(PrintStep(s)))
+                print.set_done(PrintStep(s));
+        for (PrintObject *object : print.objects())
+            for (int s = 0; s < posCount; ++s)
+                if (object->set_started(PrintObjectStep(s)))
+                    object->set_done(PrintObjectStep(s));
+    }
+
+    std::vector<int> new_print_steps() const
+    {
+        std::vector<int> out;
+        for (int s = 0; s < psCount; ++s)
+            if (print.step_state_with_timestamp(PrintStep(s)).state == StepState::New)
+                out.push_back(s);
+        return out;
+    }
+
+    std::vector<int> new_object_steps(size_t object = 0) const
+    {
+        std::vector<int> out;
+        for (int s = 0; s < posCount; ++s)
+            if (print.get_object(object)->step_state_with_timestamp(PrintObjectStep(s)).state == StepState::New)
+                out.push_back(s);
+        return out;
+    }
+
+    bool invalidate_print_keys(const t_config_option_keys &keys)
+    {
+        std::lock_guard<std::mutex> lock(print.state_mutex());
+        return print.invalidate_by_config_keys(print.config(), keys);
+    }
+
+    bool invalidate_object_keys(const ConfigOptionResolver &old_config, const ConfigOptionResolver &new_config, const t_config_option_keys &keys)
+    {
+        std::lock_guard<std::mutex> lock(print.state_mutex());
+        return print.get_object(0)->invalidate_state_by_config_options(old_config, new_config, keys);
+    }
+};
+
+using Steps = std::vector<int>;
+
+} // namespace
+
+TEST(PrintObject, ConstructionPlacesCopiesAroundTheCentre)
+{
+    PrintFixture f;
+    const PrintObject *object = f.add_object(10., 20., 5.);
+    EXPECT_EQ(object->center_offset(), Point(scaled(5.), scaled(10.)));
+    EXPECT_EQ(object->size(), Vec3i64(scaled(10.), scaled(20.), scaled(5.)));
+    EXPECT_EQ(object->height(), scaled(5.));
+    ASSERT_EQ(object->instances().size(), 1u);
+    EXPECT_EQ(object->instances()[0].shift, Point(scaled(5.) + 1000, scaled(10.) + 2000));
+    EXPECT_EQ(object->instances()[0].print_object, object);
+    EXPECT_EQ(f.print.instance_count(), 1u);
+    const std::vector<ObjectID> ids = f.print.print_object_ids();
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], object->id());
+    EXPECT_GE(ids.capacity(), 2u);
+}
+
+TEST(PrintObject, LayerStacks)
+{
+    PrintFixture f;
+    PrintObject *object = f.add_object();
+    Layer *first  = object->add_layer(2, 0.2, 0.4, 0.3);
+    Layer *second = object->add_layer(3, 0.2, 0.6, 0.5);
+    EXPECT_EQ(first->layer_below, nullptr);
+    EXPECT_EQ(first->layer_above, second);
+    EXPECT_EQ(second->layer_below, first);
+    EXPECT_EQ(second->id(), 3u);
+    EXPECT_EQ(first->object(), object);
+
+    EXPECT_EQ(object->add_support_layer(0, 1, 0.2, 0.2)->slice_z, -1.);
+    SupportLayer *tree = object->add_tree_support_layer(1, 0.2, 0.4, 0.3);
+    EXPECT_EQ(tree->support_type, 1);
+    EXPECT_EQ(tree->interface_id(), 0u);
+    EXPECT_EQ(object->insert_support_layer(1, 5, 2, 0.1, 0.3, 0.25), 1u);
+    EXPECT_EQ(object->support_layers()[1]->interface_id(), 2u);
+    EXPECT_EQ(object->support_layers()[2], tree);
+
+    first->sharp_tail_islands.emplace_back();
+    object->clear_support_layers();
+    EXPECT_EQ(object->support_layer_count(), 0u);
+    EXPECT_TRUE(first->sharp_tail_islands.empty());
+    object->clear_layers();
+    EXPECT_EQ(object->layer_count(), 0u);
+}
+
+TEST(PrintObject, SharingObjectNeverDeletesBorrowedLayers)
+{
+    PrintFixture f;
+    PrintObject *owner = f.add_object();
+    owner->add_layer(0, 0.2, 0.2, 0.1)->lslices.emplace_back();
+    owner->add_support_layer(0, 0, 0.2, 0.2);
+    ModelObject *second = add_cube_object(f.model);
+    auto sharing = std::make_unique<PrintObject>(&f.print, second, Transform3d::Identity(),
+                                                 PrintInstances{ { nullptr, second->instances.front(), Point() } });
+    sharing->set_shared_object(owner);
+    sharing->copy_layers_from_shared_object();
+    EXPECT_EQ(sharing->layers(), owner->layers());
+    sharing->clear_layers();
+    sharing->clear_support_layers();
+    EXPECT_EQ(sharing->layer_count(), 1u);
+    sharing.reset();
+    ASSERT_EQ(owner->layer_count(), 1u);
+    EXPECT_EQ(owner->layers()[0]->lslices.size(), 1u);
+    EXPECT_EQ(owner->support_layer_count(), 1u);
+}
+
+TEST(PrintObject, ClearingTheSharingForgetsLayersAndResetsSteps)
+{
+    PrintFixture f;
+    PrintObject *owner = f.add_object();
+    PrintObject *other = f.add_object();
+    owner->add_layer(0, 0.2, 0.2, 0.1);
+    other->set_shared_object(owner);
+    other->copy_layers_from_shared_object();
+    f.finish_all_steps();
+    {
+        std::lock_guard<std::mutex> lock(f.print.state_mutex());
+        other->clear_shared_object();
+    }
+    EXPECT_EQ(other->layer_count(), 0u);
+    EXPECT_EQ(owner->layer_count(), 1u);
+    EXPECT_EQ(f.new_object_steps(1).size(), size_t(posCount));
+    EXPECT_TRUE(f.new_object_steps(0).empty());
+}
+
+TEST(PrintObject, SetInstances)
+{
+    PrintFixture f;
+    PrintObject *object = f.add_object();
+    const ModelInstance *mi = object->instances()[0].model_instance;
+    std::lock_guard<std::mutex> lock(f.print.state_mutex());
+    EXPECT_EQ(object->set_instances({ { nullptr, mi, Point(1000, 2000) } }), 0);
+    EXPECT_EQ(object->set_instances({ { nullptr, mi, Point(0, 0) } }), 1);
+    EXPECT_EQ(object->instances()[0].shift, object->center_offset());
+}
+
+TEST(PrintInvalidation, PrintKeys)
+{
+    struct Case { t_config_option_keys keys; Steps print_steps; Steps object_steps; };
+    const Case cases[] = {
+        { { "filename_format" }, { psGCodeExport }, {} },
+        { { "chamber_temperature" }, { psGCodeExport }, {} },
+        { { "skirt_loops" }, { psSkirtAndBrim, psGCodeExport }, {} },
+        { { "enable_prime_tower" }, { psTowerPlan, psSkirtAndBrim, psGCodeExport }, {} },
+        { { "printer_notes" }, { psTowerPlan, psSkirtAndBrim, psGCodeExport, psSpare }, {} },
+        { { "z_hop_types" }, { psTowerPlan, psGCodeExport }, { posLiftOverhangs } },
+        { { "filament_soluble" }, { psTowerPlan, psSkirtAndBrim, psGCodeExport }, { posSupportMaterial, posSupportPathSimplify } },
+        { { "nozzle_diameter" },
+          { psTowerPlan, psSkirtAndBrim, psGCodeExport },
+          { posSlice, posWalls, posInfillRegions, posInfillPaths, posIroningPaths, posSupportMaterial, posWallPathSimplify,
+            posFillPathSimplify } },
+    };
+    for (const Case &c : cases) {
+        PrintFixture f;
+        f.add_object();
+        f.finish_all_steps();
+        EXPECT_TRUE(f.invalidate_print_keys(c.keys)) << c.keys[0];
+        EXPECT_EQ(f.new_print_steps(), c.print_steps) << c.keys[0];
+        EXPECT_EQ(f.new_object_steps(), c.object_steps) << c.keys[0];
+    }
+}
+
+TEST(PrintInvalidation, NothingToInvalidate)
+{
+    PrintFixture f;
+    int cancels = 0;
+    f.print.set_cancel_callback([&cancels] { ++cancels; });
+    EXPECT_FALSE(f.invalidate_print_keys({}));
+    EXPECT_FALSE(f.invalidate_print_keys({ "printer_notes" }));
+    EXPECT_FALSE(f.invalidate_print_keys({ "nozzle_diameter" }));
+    EXPECT_EQ(cancels, 0);
+}
+
+TEST(PrintInvalidation, ObjectKeys)
+{
+    const auto density = [](double percent) {
+        DynamicConfig config;
+        config.set_key_value("sparse_infill_density", std::make_unique<ConfigOptionPercent>(percent));
+        return config;
+    };
+    const DynamicConfig sparse = density(15.), solid = density(0.), other = density(20.);
+    struct Case { const DynamicConfig *old_config; t_config_option_keys keys; Steps print_steps; Steps object_steps; };
+    const Steps all_prints{ psTowerPlan, psSkirtAndBrim, psGCodeExport, psSpare };
+    Steps all_objects;
+    for (int s = 0; s < posCount; ++s)
+        all_objects.push_back(s);
+    const Case cases[] = {
+        { &sparse, { "seam_position" }, { psGCodeExport }, {} },
+        { &sparse, { "flush_into_objects" }, { psTowerPlan, psGCodeExport }, {} },
+        { &sparse, { "ironing_type" }, all_prints, all_objects },
+        { &sparse, { "sparse_infill_density" }, { psTowerPlan, psGCodeExport },
+          { posInfillRegions, posInfillPaths, posIroningPaths, posWallPathSimplify, posFillPathSimplify } },
+        { &solid, { "sparse_infill_density" }, { psTowerPlan, psSkirtAndBrim, psGCodeExport },
+          { posWalls, posInfillRegions, posInfillPaths, posIroningPaths, posWallPathSimplify, posFillPathSimplify } },
+        { &sparse, { "wall_loops", "layer_height" }, { psTowerPlan, psSkirtAndBrim, psGCodeExport },
+          { posSlice, posWalls, posInfillRegions, posInfillPaths, posIroningPaths, posSupportMaterial, posWallPathSimplify,
+            posFillPathSimplify } },
+        { &sparse, { "support_angle" }, { psTowerPlan, psSkirtAndBrim, psGCodeExport }, { posSupportMaterial, posSupportPathSimplify } },
+    };
+    for (const Case &c : cases) {
+        PrintFixture f;
+        f.add_object();
+        f.finish_all_steps();
+        EXPECT_TRUE(f.invalidate_object_keys(*c.old_config, other, c.keys)) << c.keys[0];
+        EXPECT_EQ(f.new_print_steps(), c.print_steps) << c.keys[0];
+        EXPECT_EQ(f.new_object_steps(), c.object_steps) << c.keys[0];
+    }
+}
+
+TEST(PrintInvalidation, BridgeFlowAlwaysReachesWallsAndInfill)
+{
+    for (double gap : { 0., 0.2 }) {
+        PrintFixture f;
+        f.add_object()->config().support_top_z_distance.value = gap;
+        f.finish_all_steps();
+        EXPECT_TRUE(f.invalidate_object_keys(PrintObjectConfig(), PrintObjectConfig(), { "bridge_flow" }));
+        const Steps steps = f.new_object_steps();
+        EXPECT_NE(std::find(steps.begin(), steps.end(), posWalls), steps.end());
+        EXPECT_NE(std::find(steps.begin(), steps.end(), posInfillPaths), steps.end());
+        EXPECT_EQ(std::find(steps.begin(), steps.end(), posSupportMaterial) != steps.end(), gap > 0.);
+    }
+}
+
+TEST(PrintQueries, SmallQuestions)
+{
+    PrintFixture f;
+    EXPECT_FALSE(f.print.is_object_step_done(posSlice));
+    EXPECT_TRUE(f.print.all_objects_below_nozzle_height());
+    f.print.config().nozzle_height.value = 10.;
+    f.add_object(10., 10., 9.);
+    EXPECT_TRUE(f.print.all_objects_below_nozzle_height());
+    f.add_object(10., 10., 10.);
+    EXPECT_FALSE(f.print.all_objects_below_nozzle_height());
+    f.finish_all_steps();
+    EXPECT_TRUE(f.print.is_object_step_done(posSlice));
+    EXPECT_TRUE(f.print.last_step_done());
+
+    EXPECT_TRUE(Print::filament_temperatures_compatible({ 0, 2 }));
+    EXPECT_TRUE(Print::filament_temperatures_compatible({ 1, 2 }));
+    EXPECT_TRUE(Print::filament_temperatures_compatible({}));
+    EXPECT_FALSE(Print::filament_temperatures_compatible({ 0, 1 }));
+    EXPECT_TRUE(is_tree_support(stTreeAuto));
+    EXPECT_TRUE(is_tree_support(stTree));
+    EXPECT_FALSE(is_tree_support(stNormal));
+
+    f.print.plate_origin = Vec3d(100., 50., 0.);
+    EXPECT_EQ(f.print.to_plate_space(Point(scaled(110.), scaled(60.))), Vec2d(10., 10.));
+    EXPECT_EQ(f.print.to_plate_space(Vec2d(100., 40.)), Vec2d(0., -10.));
+
+    f.print.clear();
+    EXPECT_TRUE(f.print.empty());
+    EXPECT_EQ(f.new_print_steps().size(), size_t(psCount));
+}
