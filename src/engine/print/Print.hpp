@@ -5,6 +5,7 @@
 
 #include "config/PrintConfig.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
+#include "print/Flow.hpp"
 #include "print/PrintObject.hpp"
 
 #include <map>
@@ -50,6 +51,11 @@ public:
     bool all_objects_below_nozzle_height() const;
     // False exactly when both a high- (0) and a low-temperature (1) class appear.
     static bool filament_temperatures_compatible(const std::vector<int> &filament_temp_types);
+    // The flow of the skirt loops, from the first-layer width (or the first
+    // object's line width) and the nozzle of the first object's support filament.
+    Flow skirt_flow() const;
+    // (skirt width, skirt offset) of the skirt around each object; (0, 0) without one.
+    std::pair<float, float> object_skirt_extent(double margin_height) const;
     // Millimetres relative to the plate's origin.
     Vec2d to_plate_space(const Vec2d &point_mm) const;
     Vec2d to_plate_space(const Point &point) const;
