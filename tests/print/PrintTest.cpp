@@ -2,6 +2,7 @@
 
 #include "config/ConfigOptionEnum.hpp"
 #include "config/ConfigOptionSingle.hpp"
+#include "model/LayerHeightProfileEditing.hpp"
 #include "model/ModelTestUtils.hpp"
 
 #include <gtest/gtest.h>
@@ -282,4 +283,53 @@ TEST(PrintQueries, SmallQuestions)
     f.print.clear();
     EXPECT_TRUE(f.print.empty());
     EXPECT_EQ(f.new_print_steps().size(), size_t(psCount));
+}
+
+TEST(PrintObject, ShiftsAndSupportBands)
+{
+    PrintFixture f;
+    PrintObject *small = f.add_object();
+    PrintObject *large = f.add_object();
+    f.print.plate_origin = Vec3d(0.001, 0., 0.);
+    EXPECT_EQ(small->instance_shifts()[0], small->instances()[0].shift - Point(1000, 0));
+
+    for (PrintObject *object : { small, large })
+        for (int i = 1; i <= 5; ++i)
+            object->add_support_layer(i, 0, 0.2, 0.2 * i)->overhang_bbox = BoundingBox(Point(0, 0), Point(i * (object == large ? 100 : 10), 100));
+    std::vector<SupportLayerPtrs> layers;
+    std::vector<BoundingBox>      boxes;
+    std::vector<Points>           shifts;
+    const std::vector<size_t> order = order_objects_by_support_area(f.print.objects(), 0.4, 0.6, layers, boxes, shifts);
+    EXPECT_EQ(order, (std::vector<size_t>{ 1, 0 }));
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0].size(), 2u);
+    EXPECT_EQ(boxes[1].max, Point(300, 100));
+    EXPECT_EQ(shifts.size(), 2u);
+
+    small->support_layers_in_band(2., 3., layers, boxes);
+    EXPECT_TRUE(layers.back().empty());
+    EXPECT_FALSE(boxes.back().defined);
+}
+
+TEST(PrintObject, LayerHeightProfileUpdate)
+{
+    Model model;
+    ModelObject *object = add_cube_object(model);
+    ObjectSlicingParams params;
+    params.object_bottom = 0.;
+    params.object_top    = 10.;
+    params.object_first_layer_height = 0.2;
+    params.layer_height  = 0.2;
+    params.min_layer_height = 0.07;
+    params.max_layer_height = 0.3;
+
+    object->layer_height_profile.set({ 0., 0.2, 10., 0.2 });
+    std::vector<double> profile;
+    EXPECT_TRUE(PrintObject::update_layer_height_profile(*object, params, profile));
+    EXPECT_EQ(profile, (std::vector<double>{ 0., 0.2, 10., 0.2 }));
+    EXPECT_FALSE(PrintObject::update_layer_height_profile(*object, params, profile));
+
+    profile = { 0., 0.2, 10. };
+    EXPECT_TRUE(PrintObject::update_layer_height_profile(*object, params, profile));
+    EXPECT_EQ(profile, profile_from_layer_ranges(params, object->layer_config_ranges));
 }

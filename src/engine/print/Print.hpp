@@ -74,6 +74,13 @@ private:
     PrintObjectPtrs   m_objects;
 };
 
+// The object indices, largest support area in the band [low, high] first;
+// appends per object its support layers in the band, their box and the
+// copies' shifts.
+std::vector<size_t> order_objects_by_support_area(const PrintObjectPtrs &objects, double low, double high,
+                                                  std::vector<SupportLayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out,
+                                                  std::vector<Points> &shifts_out);
+
 // Whether the support type is one of the two tree supports.
 bool is_tree_support(int support_type);
 

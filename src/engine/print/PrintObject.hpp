@@ -72,6 +72,18 @@ public:
     void clear_layers();
     void clear_support_layers();
 
+    // The copies' shifts relative to the plate's origin.
+    Points instance_shifts() const;
+    // Appends the support layers whose print z lies in [low, high + 0.0001 mm]
+    // and the union of their overhang boxes.
+    void support_layers_in_band(double low, double high, std::vector<SupportLayerPtrs> &layers_out,
+                                std::vector<BoundingBox> &boxes_out) const;
+    // Settles the layer-height profile: the model object's own when none is
+    // given, else one made from the object's layer ranges when the given one
+    // does not fit the object. True when the profile was filled or replaced.
+    static bool update_layer_height_profile(const ModelObject &model_object, const ObjectSlicingParams &params,
+                                            std::vector<double> &profile);
+
     // Shares the layers of an identical object instead of slicing.
     PrintObject *shared_object() const { return m_shared_object; }
     void set_shared_object(PrintObject *object);
