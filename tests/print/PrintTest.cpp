@@ -333,3 +333,47 @@ TEST(PrintObject, LayerHeightProfileUpdate)
     EXPECT_TRUE(PrintObject::update_layer_height_profile(*object, params, profile));
     EXPECT_EQ(profile, profile_from_layer_ranges(params, object->layer_config_ranges));
 }
+
+TEST(ObjectSharing, SameObjectTest)
+{
+    Model model;
+    ModelObject *original = add_cube_object(model);
+    ModelObject *copy     = model.add_object(*original);
+    ModelObject *reloaded = add_cube_object(model);
+    ASSERT_EQ(copy->volumes[0]->mesh_ptr(), original->volumes[0]->mesh_ptr());
+    Print print;
+    const auto make = [&](ModelObject *object, const Transform3d &trafo) {
+        std::lock_guard<std::mutex> lock(print.state_mutex());
+        return print.add_object(std::make_unique<PrintObject>(&print, object, trafo, PrintInstances{ { nullptr, object->instances.front(), Point() } }));
+    };
+    const PrintObject *a = make(original, Transform3d::Identity());
+    EXPECT_TRUE(is_same_object_for_sharing(*a, *make(copy, Transform3d::Identity())));
+    EXPECT_FALSE(is_same_object_for_sharing(*a, *make(reloaded, Transform3d::Identity())));
+    EXPECT_FALSE(is_same_object_for_sharing(*a, *make(copy, Transform3d(Eigen::AngleAxisd(0.5, Vec3d::UnitZ())))));
+
+    Transform3d nearly = copy->volumes[0]->get_matrix();
+    nearly(0, 0) *= 1. + 1e-14;
+    copy->volumes[0]->set_transformation(Transformation(nearly));
+    EXPECT_TRUE(is_same_object_for_sharing(*a, *make(copy, Transform3d::Identity())));
+    nearly(0, 0) *= 1. + 1e-6;
+    copy->volumes[0]->set_transformation(Transformation(nearly));
+    EXPECT_FALSE(is_same_object_for_sharing(*a, *make(copy, Transform3d::Identity())));
+}
+
+TEST(ObjectSharing, HandOverLayersAndOverhangs)
+{
+    PrintFixture f;
+    PrintObject *owner = f.add_object();
+    PrintObject *other = f.add_object();
+    owner->add_layer(0, 0.2, 0.2, 0.1)->overhang_bbox = BoundingBox(Point(0, 0), Point(5, 5));
+    owner->first_layer_groups.push_back({ 3, { 7 }, {} });
+    other->copy_layers_overhang_from_shared_object();
+    EXPECT_EQ(other->layer_count(), 0u);
+    other->set_shared_object(owner);
+    other->copy_layers_from_shared_object();
+    other->copy_layers_overhang_from_shared_object();
+    ASSERT_EQ(other->layer_count(), 1u);
+    EXPECT_EQ(other->layers()[0], owner->layers()[0]);
+    ASSERT_EQ(other->first_layer_groups.size(), 1u);
+    EXPECT_EQ(other->first_layer_groups[0].group_id, 3);
+}

@@ -123,8 +123,27 @@ void PrintObject::copy_layers_from_shared_object()
 {
     if (m_shared_object == nullptr)
         return;
-    m_layers         = m_shared_object->m_layers;
-    m_support_layers = m_shared_object->m_support_layers;
+    BOOST_LOG_TRIVIAL(info) << "Zintra::PrintObject::copy_layers_from_shared_object"
+                            << boost::format(": this=%1%, copied layers from object %2%") % this % m_shared_object;
+    m_layers                  = m_shared_object->m_layers;
+    m_support_layers          = m_shared_object->m_support_layers;
+    first_layer_volume_slices = m_shared_object->first_layer_volume_slices;
+    first_layer_groups        = m_shared_object->first_layer_groups;
+}
+
+void PrintObject::copy_layers_overhang_from_shared_object()
+{
+    if (m_shared_object == nullptr)
+        return;
+    const size_t count = std::min(m_layers.size(), m_shared_object->m_layers.size());
+    for (size_t i = 0; i < count; ++i) {
+        const Layer *shared = m_shared_object->m_layers[i];
+        if (m_layers[i] != shared)
+            m_layers[i]->overhang_polygons = shared->overhang_polygons;
+        m_layers[i]->overhang_bbox = shared->overhang_bbox;
+    }
+    BOOST_LOG_TRIVIAL(info) << "Zintra::PrintObject::copy_layers_overhang_from_shared_object"
+                            << boost::format(": this=%1%, copied layer overhang from object %2%") % this % m_shared_object;
 }
 
 int PrintObject::set_instances(PrintInstances &&instances)

@@ -15,6 +15,21 @@ namespace Zintra {
 class Print;
 class PrintObject;
 
+// First-layer slices of model parts whose first layers are grouped together.
+struct FirstLayerGroup
+{
+    int32_t               group_id = -1;
+    std::vector<ObjectID> volume_ids;
+    ExPolygons            slices;
+};
+
+// The first-layer slice of one model part.
+struct VolumeSlices
+{
+    ObjectID   volume_id = 0;
+    ExPolygons slices;
+};
+
 // One copy of a print object on the bed.
 struct PrintInstance
 {
@@ -39,6 +54,8 @@ public:
     BoundingBox first_layer_brim_box;
     // The object's own skirt when skirts go around each object.
     ExtrusionEntityCollection skirt;
+    std::vector<VolumeSlices>    first_layer_volume_slices;
+    std::vector<FirstLayerGroup> first_layer_groups;
     // Set by the G-code generator before it labels objects.
     size_t label_index = 0;
 
@@ -89,8 +106,10 @@ public:
     void set_shared_object(PrintObject *object);
     // Forgets the borrowed layers without deleting them and resets every object step.
     void clear_shared_object();
-    // Borrows the shared object's layer and support-layer pointers.
+    // Borrows the shared object's layer and support-layer pointers and copies its first-layer data.
     void copy_layers_from_shared_object();
+    // Takes the shared object's overhang areas and boxes layer by layer.
+    void copy_layers_overhang_from_shared_object();
 
     // Replaces the copies; 0 unchanged, 1 changed without invalidation, 2 changed and invalidated.
     int set_instances(PrintInstances &&instances);
@@ -119,5 +138,9 @@ private:
 };
 
 using PrintObjectPtrs = std::vector<PrintObject *>;
+
+// Identical geometry, transformation apart from the bed position, painting
+// and settings: b may take a's layers instead of being sliced.
+bool is_same_object_for_sharing(const PrintObject &a, const PrintObject &b);
 
 } // namespace Zintra
