@@ -4,6 +4,7 @@
 
 #include "config/ConfigOptionEnum.hpp"
 #include "model/ModelTestUtils.hpp"
+#include "platform/DataPaths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,16 @@ TEST(CurlEstimateParams, FilamentTypeChoice)
     EXPECT_EQ(params.raft_layers, 2);
     EXPECT_FLOAT_EQ(params.gravity_x65, 65.f * params.gravity);
     EXPECT_EQ(params.constant_e, double(0.00125f));
+}
+
+TEST(MaterialTables, ShippedTables)
+{
+    set_resources_path(std::string(ZINTRA_FIXTURE_DIR) + "/../../resources");
+    EXPECT_EQ(Print::get_filament_temp_type("PETG"), HighLowCompatible);
+    EXPECT_EQ(Print::get_filament_temp_type("ABS"), HighTemp);
+    EXPECT_EQ(Print::get_filament_temp_type("PLA"), LowTemp);
+    EXPECT_EQ(Print::get_filament_temp_type("pla"), Unclassified);
+    EXPECT_EQ(Print::get_hrc_by_nozzle_type(ntHardenedSteel), 55);
+    EXPECT_EQ(Print::get_hrc_by_nozzle_type(ntBrass), 2);
+    EXPECT_EQ(Print::get_hrc_by_nozzle_type(NozzleType(7)), 0);
 }

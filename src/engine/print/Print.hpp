@@ -5,6 +5,7 @@
 
 #include "config/PrintConfig.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
+#include "print/FilamentTempClass.hpp"
 #include "print/Flow.hpp"
 #include "print/PrintObject.hpp"
 
@@ -49,6 +50,10 @@ public:
     unsigned int instance_count() const;
     // Every object lower than the nozzle can go below the gantry; true without objects.
     bool all_objects_below_nozzle_height() const;
+    // The class of an exact, case-sensitive filament type name.
+    static FilamentTempClass get_filament_temp_type(const std::string &filament_type);
+    // Rockwell C hardness of a nozzle type; 0 when unknown.
+    static int get_hrc_by_nozzle_type(NozzleType type);
     // False exactly when both a high- (0) and a low-temperature (1) class appear.
     static bool filament_temperatures_compatible(const std::vector<int> &filament_temp_types);
     // The flow of the skirt loops, from the first-layer width (or the first
