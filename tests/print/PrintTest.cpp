@@ -377,3 +377,58 @@ TEST(ObjectSharing, HandOverLayersAndOverhangs)
     ASSERT_EQ(other->first_layer_groups.size(), 1u);
     EXPECT_EQ(other->first_layer_groups[0].group_id, 3);
 }
+
+TEST(PrintQueries, BrimSkirtSupportAndPlate)
+{
+    struct Case { BrimType type; double width; int raft; bool brim; };
+    const Case cases[] = { { btAutoBrim, 0., 0, true }, { btOuterOnly, 0., 0, false }, { btOuterOnly, 5., 0, true },
+                           { btOuterOnly, 5., 2, false }, { btNoBrim, 5., 0, false } };
+    for (const Case &c : cases) {
+        PrintFixture f;
+        PrintObjectConfig &config = f.add_object()->config();
+        config.brim_type.value   = c.type;
+        config.brim_width.value  = c.width;
+        config.raft_layers.value = c.raft;
+        EXPECT_EQ(f.print.has_brim(), c.brim) << int(c.type) << " " << c.width << " " << c.raft;
+        EXPECT_EQ(f.print.has_support_material(), c.raft > 0);
+    }
+    PrintFixture f;
+    f.print.config().skirt_height.value = 0;
+    EXPECT_FALSE(f.print.has_skirt());
+    f.print.config().skirt_height.value = 1;
+    f.print.config().skirt_loops.value  = 1;
+    f.print.config().draft_shield.value = dsEnabled;
+    EXPECT_TRUE(f.print.has_skirt());
+    EXPECT_TRUE(f.print.has_infinite_skirt());
+    for (const auto &[index, text] : std::vector<std::pair<int, std::string>>{ { 0, "01" }, { 11, "12" }, { 99, "100" } }) {
+        f.print.plate_index = index;
+        EXPECT_EQ(f.print.get_plate_number_formatted(), text);
+    }
+    EXPECT_EQ(get_bed_temperature_key(BedType(0)), "");
+    EXPECT_EQ(get_bed_temperature_key(BedType(4)), "textured_plate_temp");
+}
+
+TEST(PrintQueries, FirstLayerBox)
+{
+    PrintFixture f;
+    PrintObject *object = f.add_object();
+    object->config().brim_type.value = btNoBrim;
+    float area = 0.f, height = -1.f;
+    std::string name;
+    EXPECT_FALSE(object->get_first_layer_bbox(area, height, name).defined);
+    EXPECT_EQ(height, -1.f);
+    EXPECT_EQ(name, "cube");
+
+    Layer *layer = object->add_layer(0, 0.3, 0.3, 0.15);
+    layer->lslices.push_back(ExPolygon(Polygon{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } }));
+    layer->lslice_boxes.push_back(BoundingBox(Point(0, 0), Point(100, 100)));
+    const BoundingBox box = object->get_first_layer_bbox(area, height, name);
+    EXPECT_EQ(box.min, object->instances()[0].shift);
+    EXPECT_FLOAT_EQ(area, 10000.f);
+    EXPECT_FLOAT_EQ(height, 0.3f);
+
+    object->config().brim_type.value = btAutoBrim;
+    object->first_layer_brim_box    = BoundingBox(Point(-5, -5), Point(5, 5));
+    EXPECT_EQ(object->get_first_layer_bbox(area, height, name).min, Point(-5, -5));
+    EXPECT_DOUBLE_EQ(get_bounding_box(object->instances()[0]).size().z(), 10.);
+}

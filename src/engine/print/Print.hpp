@@ -3,6 +3,7 @@
 // settings change and the print's queries.
 #pragma once
 
+#include "config/ConfigOptionEnum.hpp"
 #include "config/PrintConfig.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
 #include "print/FilamentTempClass.hpp"
@@ -56,6 +57,15 @@ public:
     static int get_hrc_by_nozzle_type(NozzleType type);
     // False exactly when both a high- (0) and a low-temperature (1) class appear.
     static bool filament_temperatures_compatible(const std::vector<int> &filament_temp_types);
+    // Some object has a brim: not "no_brim", a width or the automatic type, and no raft.
+    bool has_brim() const;
+    bool has_skirt() const { return m_config.skirt_height.value > 0; }
+    // A draft shield with skirt loops rises with the whole print.
+    bool has_infinite_skirt() const { return m_config.draft_shield.value == dsEnabled && m_config.skirt_loops.value > 0; }
+    bool has_support_material() const;
+    // The plate number, 1-based, at least two digits.
+    std::string get_plate_number_formatted() const;
+
     // The flow of the skirt loops, from the first-layer width (or the first
     // object's line width) and the nozzle of the first object's support filament.
     Flow skirt_flow() const;
@@ -85,6 +95,9 @@ private:
 std::vector<size_t> order_objects_by_support_area(const PrintObjectPtrs &objects, double low, double high,
                                                   std::vector<SupportLayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out,
                                                   std::vector<Points> &shifts_out);
+
+// The option key of the bed temperature for a bed type; empty for none.
+std::string get_bed_temperature_key(BedType bed_type);
 
 // Whether the support type is one of the two tree supports.
 bool is_tree_support(int support_type);

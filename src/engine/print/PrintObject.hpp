@@ -43,6 +43,9 @@ struct PrintInstance
 
 using PrintInstances = std::vector<PrintInstance>;
 
+// The box of the copy's model object under the copy's placement.
+BoundingBoxf3 get_bounding_box(const PrintInstance &instance);
+
 class PrintObject : public PrintObjectBaseWithState<Print, PrintObjectStep, posCount>
 {
 public:
@@ -88,6 +91,12 @@ public:
     // Delete the layers (support layers); nothing for an object sharing another's layers.
     void clear_layers();
     void clear_support_layers();
+
+    // Support enabled or enforced on some layers, or a raft.
+    bool has_support_material() const;
+    // The first layer's island boxes over the first copy (plate coordinates),
+    // with its area and height; the stored box with brim when the object has a brim.
+    BoundingBox get_first_layer_bbox(float &area, float &layer_height, std::string &name) const;
 
     // The copies' shifts relative to the plate's origin.
     Points instance_shifts() const;
