@@ -1,3 +1,4 @@
+#include "print/ExtrusionPath.hpp"
 #include "print/Print.hpp"
 
 #include "config/ConfigOptionEnum.hpp"
@@ -431,4 +432,53 @@ TEST(PrintQueries, FirstLayerBox)
     object->first_layer_brim_box    = BoundingBox(Point(-5, -5), Point(5, 5));
     EXPECT_EQ(object->get_first_layer_bbox(area, height, name).min, Point(-5, -5));
     EXPECT_DOUBLE_EQ(get_bounding_box(object->instances()[0]).size().z(), 10.);
+}
+
+namespace {
+
+// An entity of a kind the support simplification does not know.
+class ForeignEntity : public ExtrusionEntity
+{
+public:
+    ExtrusionRole role() const override { return ExtrusionRole::Support; }
+    ExtrusionEntity *clone() const override { return new ForeignEntity(); }
+    ExtrusionEntity *clone_move() override { return new ForeignEntity(); }
+    void reverse() override {}
+    Point first_point() const override { return {}; }
+    Point last_point() const override { return {}; }
+    void append_width_polygons(Polygons &, float) const override {}
+    void append_spacing_polygons(Polygons &, float) const override {}
+    double min_mm3_per_mm() const override { return 0.; }
+    Polyline as_polyline() const override { return {}; }
+    void collect_polylines(Polylines &) const override {}
+    void collect_points(Points &) const override {}
+    double length() const override { return 0.; }
+    double total_volume() const override { return 0.; }
+};
+
+} // namespace
+
+TEST(SupportLayer, SimplifySupportPaths)
+{
+    PrintFixture f;
+    f.print.config().resolution.value         = 0.01;
+    f.print.config().enable_arc_fitting.value = false;
+    SupportLayer *layer = f.add_object()->add_support_layer(0, 0, 0.2, 0.2);
+    ExtrusionPath path(ExtrusionRole::Support);
+    path.polyline = Polyline{ { 0, 0 }, { 500000, 10 }, { 1000000, 0 } };
+    auto *nested = new ExtrusionEntityCollection();
+    nested->entities.push_back(new ExtrusionMultiPath(ExtrusionPaths{ path }));
+    layer->support_fills.entities.push_back(new ExtrusionPath(path));
+    layer->support_fills.entities.push_back(nested);
+    layer->simplify_support_entity_collection(&layer->support_fills);
+    EXPECT_EQ(static_cast<ExtrusionPath *>(layer->support_fills.entities[0])->polyline.size(), 2u);
+    EXPECT_EQ(static_cast<ExtrusionMultiPath *>(nested->entities[0])->paths[0].polyline.size(), 2u);
+
+    layer->support_fills.entities.push_back(new ForeignEntity());
+    try {
+        layer->simplify_support_entity_collection(&layer->support_fills);
+        FAIL();
+    } catch (const InvalidArgument &e) {
+        EXPECT_STREQ(e.what(), "Invalid extrusion entity supplied to simplify_support_entity_collection()");
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "clipping/ClipperUtils.hpp"
 #include "geometry/ShortestPath.hpp"
+#include "print/ExtrusionLoop.hpp"
+#include "print/Print.hpp"
 
 namespace Zintra {
 
@@ -103,6 +105,30 @@ void Layer::restore_untyped_slices()
 }
 
 void Layer::restore_untyped_slices_for_fill() { restore_untyped_slices(); }
+
+void SupportLayer::simplify_support_entity_collection(ExtrusionEntityCollection *collection) const
+{
+    const PrintConfig &config = object()->print()->config();
+    const bool   by_points = !config.enable_arc_fitting.value || config.spiral_mode.value;
+    const double tolerance = by_points ? config.resolution.value / mm_per_unit : 0.1 / mm_per_unit;
+    const auto simplify = [&](ExtrusionPath &path) {
+        if (by_points)
+            path.simplify(tolerance);
+        else
+            path.simplify_by_fitting_arc(tolerance);
+    };
+    for (ExtrusionEntity *entity : collection->entities) {
+        if (auto *nested = dynamic_cast<ExtrusionEntityCollection *>(entity))
+            simplify_support_entity_collection(nested);
+        else if (auto *path = dynamic_cast<ExtrusionPath *>(entity))
+            simplify(*path);
+        else if (auto *chain = dynamic_cast<ExtrusionPathChain *>(entity))
+            for (ExtrusionPath &p : chain->paths)
+                simplify(p);
+        else
+            throw InvalidArgument("Invalid extrusion entity supplied to simplify_support_entity_collection()");
+    }
+}
 
 void surfaces_append(Surfaces &dst, ExPolygons &&src, const Surface &surface_template)
 {

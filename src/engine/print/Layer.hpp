@@ -130,6 +130,10 @@ public:
     {}
 
     bool has_extrusions() const override { return !support_fills.empty(); }
+    // Simplifies every support path of the collection, nested ones included,
+    // by the print's resolution or by arc fitting; throws InvalidArgument for
+    // an entity of an unknown kind.
+    void simplify_support_entity_collection(ExtrusionEntityCollection *collection) const;
     // Zero-based number of the interface layer; its parity alternates the interface pattern.
     size_t interface_id() const { return m_interface_id; }
 
