@@ -23,6 +23,42 @@ public:
     bool contains(const Point &p, bool border_result) const;
     // The contour's segments, then those of every hole.
     Lines lines() const;
+    // Nothing of the segment or polyline lies outside.
+    bool contains(const Line &line) const;
+    bool contains(const Polyline &polyline) const;
+    // Some outline passes strictly closer than eps.
+    bool on_boundary(const Point &p, double eps) const;
+    // Some outline of other runs inside this island, or other contains this
+    // contour's first point (border included). Only this direction is tested.
+    bool overlaps(const ExPolygon &other) const;
+    // The contour, then each hole, as closed polylines (first point repeated last).
+    Polylines to_polylines() const;
+
+    // Contour and holes simplified in place as closed rings.
+    void douglas_peucker(double tolerance);
+    // Contour and holes simplified as closed rings, then made strictly simple together.
+    Polygons simplify_p(double tolerance) const;
+    void simplify_p(double tolerance, Polygons &out) const;
+    // simplify_p united into islands under the non-zero rule.
+    std::vector<ExPolygon> simplify(double tolerance) const;
+    void simplify(double tolerance, std::vector<ExPolygon> &out) const;
+    // Removes the contour's spikes; only when there were none, the holes'
+    // spikes and the holes left degenerate. True when something changed.
+    bool remove_sticks();
+
+    // About the origin (or center), rounded to units.
+    void rotate(double angle);
+    void rotate(double angle, const Point &center);
+    // Coordinates multiplied and truncated toward zero.
+    void scale(double factor);
+    void scale(double factor_x, double factor_y);
+    void translate(const Point &vector);
+
+    // The centre lines of the parts between min_width and max_width wide,
+    // free ends extended to the outline, short free branches dropped and the
+    // remaining pieces that meet joined.
+    void medial_axis(double min_width, double max_width, ThickPolylines &out) const;
+    void medial_axis(double min_width, double max_width, Polylines &out) const;
 };
 
 using ExPolygons = std::vector<ExPolygon>;
@@ -39,5 +75,20 @@ BoundingBox get_bounding_box(const ExPolygon &expolygon);
 BoundingBox get_bounding_box(const ExPolygons &expolygons);
 // Whether some island contains the point, borders of contours and holes counting as inside.
 bool contains(const ExPolygons &expolygons, const Point &p);
+// The merged boxes of the contours rotated by angle; undefined for an empty list.
+BoundingBox get_bounding_box_rotated(const ExPolygons &expolygons, double angle);
+// Moves the islands of src to the end of dst; src is left empty.
+void append(ExPolygons &dst, ExPolygons &&src);
+// Keeps only the island whose contour has the largest signed area (the first of equals).
+void keep_largest_contour_only(ExPolygons &expolygons);
+// Removes islands, then holes, whose absolute area is below min_area; true when any went.
+bool expolygons_remove_small(ExPolygons &expolygons, double min_area);
+// Removes repeated points, degenerate holes and, when a contour changed,
+// islands whose contour became degenerate; true when anything changed.
+bool remove_duplicate_points(ExPolygons &expolygons);
+// Some island of a overlaps some island of b.
+bool overlaps(const ExPolygons &a, const ExPolygons &b);
+// The nearest place to p on any outline (the first of equals); the origin for no islands.
+Point nearest_point_on_expolygons(const ExPolygons &expolygons, const Point &p);
 
 } // namespace Zintra

@@ -52,6 +52,8 @@ struct Point
 
     constexpr Point() = default;
     constexpr Point(coord_t x, coord_t y) : x(x), y(y) {}
+    // From real coordinates, each rounded to the nearest unit, halves away from zero.
+    static Point rounded_from(double x, double y);
 
     constexpr bool operator==(const Point &) const = default;
     // Lexicographic by x, then y: the order the duplicate-point helpers sort by.
@@ -99,6 +101,8 @@ inline double distance_squared(const Point &a, const Point &b)
 
 // Rounds to the nearest integer, halves away from zero.
 inline coord_t round_coord(double v) { return coord_t(std::llround(v)); }
+
+inline Point Point::rounded_from(double x, double y) { return Point(round_coord(x), round_coord(y)); }
 
 inline Point Point::rotated(double cos_a, double sin_a) const
 {

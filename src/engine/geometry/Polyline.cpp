@@ -192,6 +192,13 @@ ThickLines ThickPolyline::thicklines() const
     return out;
 }
 
+void ThickPolyline::reverse()
+{
+    Polyline::reverse();
+    std::reverse(widths.begin(), widths.end());
+    std::swap(endpoints.first, endpoints.second);
+}
+
 void ThickPolyline::start_at_index(int index)
 {
     if (index <= 0 || size_t(index) + 1 >= points.size() || points.front() != points.back() || widths.empty() ||

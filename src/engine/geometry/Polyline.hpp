@@ -119,6 +119,8 @@ public:
     using Polyline::Polyline;
 
     ThickLines thicklines() const;
+    // Reverses the points, the widths and the end flags.
+    void reverse();
     // Makes a closed thick polyline (first point repeated last, equal end
     // widths) start at point index; otherwise nothing changes.
     void start_at_index(int index);

@@ -411,12 +411,11 @@ std::vector<ExPolygons> slice_mesh_ex(const indexed_triangle_set &mesh, const st
                                                                                  : ClipperLib::winding_non_zero;
             loops_to_expolygons(layers[i], settings.closing_radius, settings.outward_offset, rule, out[i]);
             if (mode == ContourMode::LargestCcw)
-                keep_largest_contour(out[i]);
+                keep_largest_contour_only(out[i]);
             if (tolerance != 0.f) {
                 ExPolygons simplified;
                 for (const ExPolygon &expolygon : out[i])
-                    for (ExPolygon &piece : simplify_expolygon(expolygon, tolerance))
-                        simplified.push_back(std::move(piece));
+                    expolygon.simplify(tolerance, simplified);
                 out[i] = std::move(simplified);
             }
         }
@@ -448,33 +447,6 @@ void loops_to_expolygons(const Polygons &loops, float closing_radius, float outw
         out = std::move(result);
     else
         out.insert(out.end(), std::make_move_iterator(result.begin()), std::make_move_iterator(result.end()));
-}
-
-void keep_largest_contour(ExPolygons &expolygons)
-{
-    if (expolygons.size() < 2)
-        return;
-    size_t best = 0;
-    double best_area = expolygons.front().contour.area();
-    for (size_t i = 1; i < expolygons.size(); ++i)
-        if (const double area = expolygons[i].contour.area(); area > best_area) {
-            best_area = area;
-            best = i;
-        }
-    ExPolygon largest = std::move(expolygons[best]);
-    expolygons.clear();
-    expolygons.push_back(std::move(largest));
-}
-
-ExPolygons simplify_expolygon(const ExPolygon &expolygon, double tolerance)
-{
-    Polygons rings;
-    rings.reserve(expolygon.holes.size() + 1);
-    rings.push_back(expolygon.contour);
-    rings.insert(rings.end(), expolygon.holes.begin(), expolygon.holes.end());
-    for (Polygon &ring : rings)
-        ring.simplify(tolerance);
-    return union_to_expolygons(rings, ClipperLib::winding_non_zero);
 }
 
 } // namespace Zintra

@@ -115,10 +115,4 @@ std::vector<ExPolygons> slice_mesh_ex(const indexed_triangle_set &mesh, const st
 void loops_to_expolygons(const Polygons &loops, float closing_radius, float outward_offset,
                          ClipperLib::WindingRule fill_rule, ExPolygons &out);
 
-// Keeps only the island with the largest contour area (the first of equal ones).
-void keep_largest_contour(ExPolygons &expolygons);
-// The contour and holes simplified as closed rings (tolerance in integer units),
-// re-united under the non-zero rule; may be empty.
-ExPolygons simplify_expolygon(const ExPolygon &expolygon, double tolerance);
-
 } // namespace Zintra

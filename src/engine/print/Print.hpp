@@ -1,0 +1,105 @@
+// The fused-filament print of one plate: its settings, its print objects and
+// the results of the print-wide steps, with the invalidation of steps when
+// settings change and the print's queries.
+#pragma once
+
+#include "config/ConfigOptionEnum.hpp"
+#include "config/PrintConfig.hpp"
+#include "print/ExtrusionEntityCollection.hpp"
+#include "print/FilamentTempClass.hpp"
+#include "print/Flow.hpp"
+#include "print/PrintObject.hpp"
+
+#include <map>
+
+namespace Zintra {
+
+class Print : public PrintBaseWithState<PrintStep, psCount>
+{
+public:
+    Print() = default;
+    ~Print() override;
+
+    PrinterTechnology technology() const override { return ptFFF; }
+    // Invalidates every print step, deletes the print objects and the held model's objects.
+    void clear() override;
+    bool empty() const override { return m_objects.empty(); }
+    // The object ids in list order.
+    std::vector<ObjectID> print_object_ids() const;
+
+    const PrintConfig &config() const { return m_config; }
+    PrintConfig &config() { return m_config; }
+    const PrintObjectConfig &default_object_config() const { return m_default_object_config; }
+    const PrintRegionConfig &default_region_config() const { return m_default_region_config; }
+    const PrintObjectPtrs &objects() const { return m_objects; }
+    PrintObject *get_object(size_t index) { return m_objects[index]; }
+    const PrintObject *get_object(size_t index) const { return m_objects[index]; }
+    // Takes over a print object; the apply operation creates them.
+    PrintObject *add_object(std::unique_ptr<PrintObject> object);
+
+    // The caller holds the state mutex. Every step but the G-code export
+    // also invalidates the G-code export.
+    bool invalidate_step(PrintStep step);
+    // Invalidates what a change of these keys makes stale, in the print and in every object.
+    bool invalidate_by_config_keys(const ConfigOptionResolver &new_config, const t_config_option_keys &opt_keys);
+
+    // Done for every object; false without objects.
+    bool is_object_step_done(PrintObjectStep step) const;
+    // True once the G-code file of this print is written.
+    bool last_step_done() const { return is_step_done(psGCodeExport); }
+
+    unsigned int instance_count() const;
+    // Every object lower than the nozzle can go below the gantry; true without objects.
+    bool all_objects_below_nozzle_height() const;
+    // The class of an exact, case-sensitive filament type name.
+    static FilamentTempClass get_filament_temp_type(const std::string &filament_type);
+    // Rockwell C hardness of a nozzle type; 0 when unknown.
+    static int get_hrc_by_nozzle_type(NozzleType type);
+    // False exactly when both a high- (0) and a low-temperature (1) class appear.
+    static bool filament_temperatures_compatible(const std::vector<int> &filament_temp_types);
+    // Some object has a brim: not "no_brim", a width or the automatic type, and no raft.
+    bool has_brim() const;
+    bool has_skirt() const { return m_config.skirt_height.value > 0; }
+    // A draft shield with skirt loops rises with the whole print.
+    bool has_infinite_skirt() const { return m_config.draft_shield.value == dsEnabled && m_config.skirt_loops.value > 0; }
+    bool has_support_material() const;
+    // The plate number, 1-based, at least two digits.
+    std::string get_plate_number_formatted() const;
+
+    // The flow of the skirt loops, from the first-layer width (or the first
+    // object's line width) and the nozzle of the first object's support filament.
+    Flow skirt_flow() const;
+    // (skirt width, skirt offset) of the skirt around each object; (0, 0) without one.
+    std::pair<float, float> object_skirt_extent(double margin_height) const;
+    // Millimetres relative to the plate's origin.
+    Vec2d to_plate_space(const Vec2d &point_mm) const;
+    Vec2d to_plate_space(const Point &point) const;
+
+    ExtrusionEntityCollection                         skirt;
+    std::map<ObjectID, ExtrusionEntityCollection>     brim_map;
+    std::map<ObjectID, ExtrusionEntityCollection>     support_brim_map;
+    Polygon                                           first_layer_convex_hull;
+    Points                                            skirt_convex_hull;
+    Vec3d                                             plate_origin = Vec3d::Zero();
+
+private:
+    PrintConfig       m_config;
+    PrintObjectConfig m_default_object_config;
+    PrintRegionConfig m_default_region_config;
+    PrintObjectPtrs   m_objects;
+};
+
+// The object indices, largest support area in the band [low, high] first;
+// appends per object its support layers in the band, their box and the
+// copies' shifts.
+std::vector<size_t> order_objects_by_support_area(const PrintObjectPtrs &objects, double low, double high,
+                                                  std::vector<SupportLayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out,
+                                                  std::vector<Points> &shifts_out);
+
+// The option key of the bed temperature for a bed type; empty for none.
+std::string get_bed_temperature_key(BedType bed_type);
+
+// Whether the support type is one of the two tree supports.
+bool is_tree_support(int support_type);
+
+} // namespace Zintra

@@ -1,0 +1,78 @@
+// The layer-height profile, copy shifts and the support-layer band of a print object.
+#include "print/Print.hpp"
+
+#include "model/LayerHeightProfileEditing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace Zintra {
+
+Points PrintObject::instance_shifts() const
+{
+    const Point origin(coord_t(print()->plate_origin.x() / mm_per_unit), coord_t(print()->plate_origin.y() / mm_per_unit));
+    Points out;
+    out.reserve(m_instances.size());
+    for (const PrintInstance &instance : m_instances)
+        out.push_back(instance.shift - origin);
+    return out;
+}
+
+void PrintObject::support_layers_in_band(double low, double high, std::vector<SupportLayerPtrs> &layers_out,
+                                         std::vector<BoundingBox> &boxes_out) const
+{
+    SupportLayerPtrs layers;
+    BoundingBox      box;
+    const double     top = high + 0.0001;
+    for (SupportLayer *layer : m_support_layers) {
+        if (layer->print_z < low)
+            continue;
+        if (layer->print_z > top)
+            break;
+        layers.push_back(layer);
+        box.merge(layer->overhang_bbox);
+    }
+    layers_out.push_back(std::move(layers));
+    boxes_out.push_back(box);
+}
+
+bool PrintObject::update_layer_height_profile(const ModelObject &model_object, const ObjectSlicingParams &params,
+                                              std::vector<double> &profile)
+{
+    bool changed = false;
+    if (profile.empty()) {
+        profile = model_object.layer_height_profile.get();
+        changed = !profile.empty();
+    }
+    if (!profile.empty()) {
+        const bool unusable = profile.size() % 2 == 1 || std::abs(profile[profile.size() - 2] - params.object_height()) > 0.001;
+        if (unusable)
+            profile.clear();
+        else if (profile[1] == params.object_first_layer_height)
+            return changed;
+    }
+    profile = profile_from_layer_ranges(params, model_object.layer_config_ranges);
+    return true;
+}
+
+std::vector<size_t> order_objects_by_support_area(const PrintObjectPtrs &objects, double low, double high,
+                                                  std::vector<SupportLayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out,
+                                                  std::vector<Points> &shifts_out)
+{
+    std::vector<size_t> order(objects.size());
+    std::iota(order.begin(), order.end(), 0);
+    const size_t first_box = boxes_out.size();
+    for (const PrintObject *object : objects)
+        object->support_layers_in_band(low, high, layers_out, boxes_out);
+    const auto area = [&](size_t i) {
+        const BoundingBox &box = boxes_out[first_box + i];
+        return double(box.max.y - box.min.y) * double(box.max.x - box.min.x);
+    };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return area(a) > area(b); });
+    for (const PrintObject *object : objects)
+        shifts_out.push_back(object->instance_shifts());
+    return order;
+}
+
+} // namespace Zintra
