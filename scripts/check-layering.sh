@@ -32,12 +32,7 @@ allowed=(
   "engine/clipping/ClipperPathSources.hpp -> print/Surface.hpp"
   "engine/geometry/SVG.hpp -> print/Surface.hpp"
   "engine/geometry/SurfaceSVG.hpp -> print/Surface.hpp"
-  # Polygon operations of the geometry floor call the clipping engine.
   "engine/geometry/SVG.hpp -> clipping/PathUtils.hpp"
-  "engine/geometry/Polygon.cpp -> clipping/PathUtils.hpp"
-  "engine/geometry/Polygon.cpp -> clipping/PolylineClipping.hpp"
-  "engine/geometry/PolygonCleanup.cpp -> clipping/ClipperCleanup.hpp"
-  "engine/geometry/MedialAxis.cpp -> clipping/ClipperUtils.hpp"
   # The Voronoi services take the wall generator's segment record.
   "engine/geometry/VoronoiUtils.hpp -> perimeters/arachne/PolygonSegmentRef.hpp"
   # Legacy settings name the thumbnail formats; model loading reads STL files;
@@ -47,8 +42,19 @@ allowed=(
   "engine/model/PrintVolumeState.cpp -> print/BuildVolume.hpp"
 )
 
+# Upward includes allowed in source files only, never in headers.
+allowed_in_sources=(
+  # Polygon and island operations of the geometry floor are built on the clipping engine.
+  "geometry -> clipping"
+)
+
 is_allowed() {
   local file=$1 header=$2 from=$3 to=$4 entry
+  if [[ $file == *.cpp ]]; then
+    for entry in "${allowed_in_sources[@]}"; do
+      [[ $entry == "$from -> $to" ]] && return 0
+    done
+  fi
   for entry in "${allowed[@]}"; do
     [[ $entry == "$from -> $to" || $entry == "$file -> $header" ]] && return 0
   done

@@ -1,6 +1,6 @@
 #include "geometry/EdgeGrid.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "config/Config.hpp"
 #include "config/ConfigOptionLists.hpp"
 #include "config/ConfigOptionSingle.hpp"
+#include "config/PlaceholderParser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -123,4 +124,14 @@ TEST(Flow, RolesOfWidthKeys)
     EXPECT_EQ(opt_key_to_flow_role("internal_solid_infill_line_width"), FlowRole::SolidInfill);
     EXPECT_EQ(opt_key_to_flow_role("support_line_width"), FlowRole::Support);
     EXPECT_THROW(opt_key_to_flow_role("layer_height"), RuntimeError);
+}
+
+TEST(Flow, TemplatesReadLineWidthsThroughTheFlowModel)
+{
+    DynamicConfig variables;
+    variables.set_key_value("nozzle_diameter", std::make_unique<ConfigOptionFloats>(std::vector<double>{0.4, 0.6}));
+    variables.set_key_value("brim_extrusion_width", std::make_unique<ConfigOptionFloatOrPercent>(150., true));
+    PlaceholderParser parser(&variables);
+    EXPECT_EQ(parser.process("{brim_extrusion_width}", 0), "0.6");
+    EXPECT_EQ(parser.process("{brim_extrusion_width}", 1), "0.9");
 }

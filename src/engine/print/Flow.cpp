@@ -3,6 +3,7 @@
 #include "config/Config.hpp"
 #include "config/ConfigOptionLists.hpp"
 #include "config/ConfigOptionSingle.hpp"
+#include "config/MacroExtrusionWidth.hpp"
 #include "platform/Translation.hpp"
 
 #include <boost/format.hpp>
@@ -36,6 +37,16 @@ const ConfigOptionFloatOrPercent *find_width_option(const ConfigOptionResolver &
 {
     return dynamic_cast<const ConfigOptionFloatOrPercent *>(config.find_option(key));
 }
+
+// The macro language reads line widths through the flow model; the width is
+// looked up through the template's own variables.
+[[maybe_unused]] const bool macro_widths_from_flow = [] {
+    set_macro_extrusion_width_function([](const std::string &key, const ConfigOptionFloatOrPercent *,
+                                          const ConfigOptionResolver &resolver, unsigned int extruder) {
+        return Flow::extrusion_width(key, resolver, extruder);
+    });
+    return true;
+}();
 
 } // namespace
 

@@ -3,7 +3,7 @@
 // line is a rectangle with semicircular ends; a bridge is a round bead.
 #pragma once
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // How the print reports cancellation, slicing failures and validation problems.
 #pragma once
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <cstdint>
 #include <exception>
