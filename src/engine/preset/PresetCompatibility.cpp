@@ -77,10 +77,11 @@ RuleVerdict judge_vendor_and_condition(const PresetWithVendorProfile &preset, co
 {
     if (preset.vendor != nullptr && preset.vendor != printer_vendor)
         return {false};
-    const std::string               condition = condition_of(preset.preset, condition_key);
-    const std::vector<std::string> *names     = name_list(preset.preset, list_key);
-    if (names == nullptr && !condition.empty())
-        return {condition_holds(condition, target, extra_config, error_format)};
+    // A list makes the condition irrelevant: it is not even looked up.
+    const std::vector<std::string> *names = name_list(preset.preset, list_key);
+    if (names == nullptr)
+        if (const std::string condition = condition_of(preset.preset, condition_key); !condition.empty())
+            return {condition_holds(condition, target, extra_config, error_format)};
     if (preset.preset.is_default || target.name.empty() || names == nullptr)
         return {true};
     return {std::nullopt, names};
