@@ -48,5 +48,40 @@ TEST(PresetCollectionThreads, InsertionAndLookupRunSideBySide)
     (void)found;
 }
 
+TEST(PresetCollectionThreads, AccountSynchronisationBesideWindowLookups)
+{
+    auto collection = test::make_collection(Preset::Type::Filament);
+    constexpr int     count = 120;
+    std::atomic<bool> done{false};
+
+    std::thread synchronisation([&] {
+        std::vector<PresetSubstitutions> substitutions;
+        std::vector<Preset>              to_upload;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "Cloud " + std::to_string((i * 7919) % count);
+            const std::map<std::string, std::string> record = {
+                {"version", "1.0.0"}, {"setting_id", "S" + name}, {"user_id", "u"}, {"base_id", ""},
+                {"updated_time", std::to_string(100 + i)}, {"nozzle_temperature", "210"}};
+            collection->load_user_preset(name, record, substitutions, SubstitutionRule::Reject);
+            if (i % 10 == 0)
+                collection->collect_presets_to_upload(to_upload);
+            collection->needs_cloud_update(name, "S" + name, 1);
+        }
+        done = true;
+    });
+    while (!done) {
+        for (int i = 0; i < count; i += 13)
+            collection->find_preset("Cloud " + std::to_string(i), false, true);
+        collection->get_selected_preset_name();
+        collection->first_visible_index();
+        collection->select_preset_by_name("Cloud 1", false);
+        collection->get_filament_presets_by_id();
+    }
+    synchronisation.join();
+    EXPECT_EQ(collection->size(), size_t(count + 1));
+    // Insertions moved the selected index along with its preset.
+    EXPECT_EQ(collection->get_selected_preset_name(), collection->get_edited_preset().name);
+}
+
 } // namespace
 } // namespace Zintra

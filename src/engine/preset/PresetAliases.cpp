@@ -80,13 +80,18 @@ void PresetCollection::set_printer_hold_alias(const std::string &alias, const Pr
 
 void PresetCollection::set_user_filament_alias(Preset &preset)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    give_user_filament_alias(preset);
+}
+
+void PresetCollection::give_user_filament_alias(Preset &preset)
+{
     const auto *inherits = dynamic_cast<const ConfigOptionString *>(preset.config.find_option("inherits"));
     if (m_type != Preset::Type::Filament || inherits == nullptr || !inherits->value.empty())
         return;
     const size_t at = preset.name.find('@');
     std::string  candidate = at == std::string::npos ? std::string() : preset.name.substr(0, at);
     candidate.erase(candidate.find_last_not_of(" \t\n\v\f\r") + 1);
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (candidate.empty() || alias_taken(candidate, &preset)) {
         preset.alias.clear();
         return;

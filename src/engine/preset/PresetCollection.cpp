@@ -157,6 +157,35 @@ size_t PresetCollection::find_preset_by_old_name(const std::string &name) const
     return it == m_rename_table.end() ? m_presets.size() : position_of(it->second);
 }
 
+bool PresetCollection::validate_preset(const std::string &preset_name, const std::string &inherit_name) const
+{
+    static const char *const log_name = "Zintra::PresetCollection::validate_preset";
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto known = [this](const std::string &name) {
+        const size_t idx = position_of(name);
+        return holds_name_at(idx, name) && (m_presets[idx]->is_system || m_presets[idx]->is_default);
+    };
+    const auto renamed = m_rename_table.find(preset_name);
+    if (known(preset_name) || (renamed != m_rename_table.end() && known(renamed->second))) {
+        BOOST_LOG_TRIVIAL(info) << log_name << boost::format(": preset_name %1%, found in list") % preset_name;
+        return true;
+    }
+    if (inherit_name.empty()) {
+        BOOST_LOG_TRIVIAL(warning) << log_name << boost::format(": preset_name %1%, no inherit, set to not found") % preset_name;
+        return false;
+    }
+    if (known(inherit_name)) {
+        BOOST_LOG_TRIVIAL(info) << log_name
+                                << boost::format(": preset_name %1%, inherit_name %2%, found inherit in list") % preset_name %
+                                       inherit_name;
+        return true;
+    }
+    BOOST_LOG_TRIVIAL(warning) << log_name
+                               << boost::format(": preset_name %1%, inherit_name %2%, can not found preset and inherit in list") %
+                                      preset_name % inherit_name;
+    return false;
+}
+
 size_t PresetCollection::first_visible() const
 {
     size_t first = none;
@@ -281,13 +310,18 @@ const Preset *PresetCollection::get_preset_parent(const Preset &preset) const
 PresetWithVendorProfile PresetCollection::get_preset_with_vendor_profile(const Preset &preset) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    return {preset, vendor_of(preset)};
+}
+
+const VendorProfile *PresetCollection::vendor_of(const Preset &preset) const
+{
     const Preset *current = &preset;
     for (size_t steps = 0; current != nullptr && steps <= m_presets.size(); ++steps) {
         if (current->vendor != nullptr)
-            return {preset, current->vendor};
+            return current->vendor;
         current = parent_of(*current);
     }
-    return {preset, nullptr};
+    return nullptr;
 }
 
 const Preset *PresetCollection::find_printer_preset_by_model(const std::string &model_id, const std::string &variant) const

@@ -15,12 +15,16 @@
 #pragma once
 
 #include "preset/Preset.hpp"
+#include "preset/PresetSelectionRules.hpp"
 #include "preset/PresetSubstitutions.hpp"
 #include "preset/VendorProfile.hpp"
 
 #include <boost/iterator/indirect_iterator.hpp>
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -141,6 +145,69 @@ public:
     // names left behind because a preset of that name is here already.
     std::vector<std::string> merge_from(PresetCollection &other, const VendorMap &vendors);
 
+    // Settings of a loaded project, G-code or settings file: the preset that
+    // now stands for them, and whether the selected preset was overridden
+    // with them and differs from its stored settings. A new preset from a
+    // project (name ending in ".3mf") stays in memory; from other files it is
+    // saved as a user preset. The print-host keys are never taken.
+    std::pair<Preset *, bool> load_external_preset(const std::string &path, const std::string &name,
+                                                   const std::string &original_name, const DynamicPrintConfig &config,
+                                                   const std::set<std::string> &different_settings,
+                                                   PresetSelectMode select, const Semver &file_version = {},
+                                                   const std::string &filament_id = {});
+
+    // Presets that came with the open project. Adds copies of the records of
+    // the type word ("process"/"print", "filament", "machine"/"printer") that
+    // are marked project-embedded, over their parents (or the default preset),
+    // and takes over their substitution lists. A record that fails is skipped
+    // and its error raised after the others are in.
+    void load_project_embedded_presets(const std::vector<Preset *> &presets, const std::string &type_word,
+                                       std::vector<PresetSubstitutions> &substitutions);
+    // Copies of the project-embedded presets, each reduced to its differences.
+    std::vector<std::unique_ptr<Preset>> get_project_embedded_presets() const;
+    // A copy holding only the settings that differ from its parent (all of
+    // them without a parent); none for a system or default preset.
+    std::unique_ptr<Preset> copy_with_differences_only(const Preset &preset) const;
+    // Removes them; true when the selected preset was one of them (nothing is
+    // selected then).
+    bool reset_project_embedded_presets();
+
+    // Synchronisation of user presets with the user's account. Records are
+    // key/value texts; print-host keys never travel in either direction.
+    // The upload record of a user preset: 0, or -1 for any other preset.
+    int get_differed_values_to_update(const Preset &preset, std::map<std::string, std::string> &key_values);
+    // Merges a received record: true when a new preset was inserted; false
+    // when it was refused, the local preset was kept or it was updated.
+    bool load_user_preset(const std::string &name, const std::map<std::string, std::string> &key_values,
+                          std::vector<PresetSubstitutions> &substitutions, SubstitutionRule rule);
+    // Writes the received presets (state "save") into the user folder.
+    void save_user_presets(const std::string &user_folder, const std::string &type_folder);
+    // Records the outcome of an upload and rewrites the preset's files.
+    void set_sync_info_and_save(const std::string &name, const std::string &setting_id, const std::string &sync_info,
+                                std::int64_t updated_time);
+    // Copies of the presets still to upload; returns their number.
+    size_t collect_presets_to_upload(std::vector<Preset> &presets) const;
+    // True when the account's record is to be downloaded.
+    bool needs_cloud_update(const std::string &name, const std::string &setting_id, std::int64_t updated_time) const;
+    // Root presets by "filament_id", in collection order.
+    std::map<std::string, std::vector<const Preset *>> get_filament_presets_by_id() const;
+
+    // Cloning. Copies the presets as fresh user presets, lets the modifier
+    // rename and adjust each, and stores them all, or none when a name is
+    // taken and rewrite is not set (the names go to failures).
+    using CloneModifier = std::function<void(Preset &preset, Preset::Type type)>;
+    bool clone_presets(const std::vector<const Preset *> &presets, std::vector<std::string> &failures,
+                       const CloneModifier &modifier, bool rewrite);
+    // "<filament name> @<printer>" with the filament data of the configuration.
+    bool clone_presets_for_filament(const Preset *preset, std::vector<std::string> &failures,
+                                    const std::string &filament_name, const std::string &filament_id,
+                                    const DynamicPrintConfig &config, const std::string &printer_name, bool rewrite);
+    // "<base of the name> @<printer>", compatible with that printer only.
+    bool clone_presets_for_printer(const std::vector<const Preset *> &presets, std::vector<std::string> &failures,
+                                   const std::string &printer_name,
+                                   const std::function<std::string(const std::string &)> &create_filament_id,
+                                   bool rewrite);
+
     // Saving. Stores the edited preset (or the one given) under new_name,
     // selects it and writes it.
     void save_current_preset(const std::string &new_name, bool detach = false, bool save_to_project = false,
@@ -150,6 +217,15 @@ public:
     void        set_user_folder(const std::string &folder, const std::string &subfolder);
     void        update_vendor_references(const VendorMap &vendors);
     bool        only_default_presets_visible() const;
+
+    // Compatibility. Re-judges every non-default preset (the selected one
+    // through its edited copy) against the active printer and print; returns
+    // the selected index afterwards, none when the rule unselected it.
+    size_t update_compatibility(const PresetWithVendorProfile &active_printer, const PresetWithVendorProfile *active_print,
+                                UnselectIfIncompatible unselect);
+    // True when the preset, or else its parent, is a system or default preset
+    // here (the preset's former names count as well).
+    bool validate_preset(const std::string &preset_name, const std::string &inherit_name) const;
 
     // Comparison and dirty state.
     static std::vector<std::string> dirty_options(const Preset *edited, const Preset *reference, bool deep_compare);
@@ -164,6 +240,8 @@ protected:
     const Preset &record(size_t idx) const { return *m_presets[idx]; }
 
 private:
+    // The stored record of that name (never the edited copy), or null.
+    Preset *stored_preset(const std::string &name);
     // Members below run with the lock held (or on a collection no other
     // thread sees yet) and take no lock.
     size_t        position_of(const std::string &name) const;
@@ -177,8 +255,12 @@ private:
     Preset       &selected_record();
     const Preset *base_of(const Preset &preset) const;
     const Preset *parent_of(const Preset &preset) const;
+    std::unique_ptr<Preset> reduced_copy(const Preset &preset) const;
+    // The vendor profile found on the preset or along its parents.
+    const VendorProfile *vendor_of(const Preset &preset) const;
     bool          alias_taken(const std::string &alias, const Preset *preset) const;
     void          hold_alias(const std::string &alias, const Preset &preset);
+    void          give_user_filament_alias(Preset &preset);
     void          update_default_visibility();
     // Sorts the non-default records by name, keeping the selected record selected.
     void          sort_keeping_selection();
@@ -202,7 +284,8 @@ private:
     size_t             m_num_default_presets = 0;
     std::string        m_folder_path;
     mutable std::mutex m_mutex;
-    int                m_errors = 0;
+    // Counted from the synchronisation thread as well.
+    std::atomic<int>   m_errors{0};
 };
 
 // The printer collection picks the resin default for a resin configuration.

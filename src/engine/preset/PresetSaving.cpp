@@ -2,8 +2,8 @@
 // user preset files and the collection's user folder.
 #include "preset/PresetCollection.hpp"
 
-#include "config/ConfigOptionLists.hpp"
-#include "config/ConfigOptionSingle.hpp"
+#include "preset/PresetFileNames.hpp"
+#include "preset/PresetSettingsIdKeys.hpp"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -17,29 +17,6 @@ namespace {
 namespace fs = boost::filesystem;
 
 const char *const save_log_name = "Zintra::PresetCollection::save_current_preset";
-
-// A name that, joined to a folder, would name a place outside it.
-bool leaves_folder(const std::string &name)
-{
-    return name.find_first_of("/\\") != std::string::npos || name == "." || name == "..";
-}
-
-// The option that carries the preset's own name.
-void set_own_name_option(Preset &preset, const std::string &name)
-{
-    switch (preset.type) {
-    case Preset::Type::Print: preset.config.opt_string("print_settings_id", true) = name; break;
-    case Preset::Type::Printer: preset.config.opt_string("printer_settings_id", true) = name; break;
-    case Preset::Type::Filament:
-        if (auto *ids = dynamic_cast<ConfigOptionStrings *>(preset.config.option("filament_settings_id", true))) {
-            if (ids->values.empty())
-                ids->values.resize(1);
-            ids->values.front() = name;
-        }
-        break;
-    default: break;
-    }
-}
 
 void detach(Preset &preset, const std::string &new_name)
 {
@@ -70,7 +47,7 @@ bool is_inside(const fs::path &folder, const fs::path &path)
 
 std::string PresetCollection::file_path_for_name(const std::string &name, bool in_base) const
 {
-    if (leaves_folder(name)) {
+    if (name_leaves_folder(name)) {
         BOOST_LOG_TRIVIAL(error) << "Zintra::PresetCollection::file_path_for_name" << ": preset name \"" << name
                                  << "\" cannot name a file in " << m_folder_path;
         return {};
@@ -125,7 +102,7 @@ void PresetCollection::save_current_preset(const std::string &new_name, bool det
                 stored.renamed_from.clear();
                 detach(stored, new_name);
             }
-            set_own_name_option(stored, new_name);
+            set_own_name_option(stored.config, stored.type, new_name);
             final_parent = Preset::inherits(stored.config);
             if (final_parent.empty())
                 for (const std::unique_ptr<Preset> &record : m_presets)
@@ -149,7 +126,7 @@ void PresetCollection::save_current_preset(const std::string &new_name, bool det
             copy.file       = file_path_for_name(new_name, !copy.is_project_embedded && Preset::inherits(copy.config).empty());
             copy.is_visible = true;
             copy.is_project_embedded = save_to_project;
-            set_own_name_option(copy, new_name);
+            set_own_name_option(copy.config, copy.type, new_name);
             final_parent = Preset::inherits(copy.config);
             m_presets.insert(m_presets.begin() + idx, std::make_unique<Preset>(std::move(copy)));
             if (m_idx_selected != none && idx <= m_idx_selected)
