@@ -1,7 +1,7 @@
 #include "preset/PhysicalPrinterCollection.hpp"
 
 #include "config/ConfigOptionSingle.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "preset/Preset.hpp"
 #include "preset/PresetKeyLists.hpp"
 

@@ -1,7 +1,7 @@
 #include "preset/PresetCollection.hpp"
 
 #include "config/ConfigOptionSingle.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "preset/PresetFixtures.hpp"
 
 #include <boost/filesystem/operations.hpp>

@@ -4,7 +4,7 @@
 // preset is made (kept in memory for a project, saved as a user file else).
 #include "preset/PresetCollection.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "preset/ExternalPresetKeys.hpp"
 #include "preset/PresetComparison.hpp"
 #include "preset/PresetSettingsIdKeys.hpp"

@@ -1,6 +1,6 @@
 #include "preset/PhysicalPrinterCollection.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "config/PrintOptionDefs.hpp"
 #include "platform/DataPaths.hpp"
 #include "preset/PresetFileNames.hpp"

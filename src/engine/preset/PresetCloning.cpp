@@ -4,7 +4,7 @@
 #include "preset/PresetCollection.hpp"
 
 #include "config/ConfigOptionLists.hpp"
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "preset/PresetSettingsIdKeys.hpp"
 
 #include <boost/algorithm/string/replace.hpp>

@@ -3,7 +3,7 @@
 // and leave with the project. They are never written to the preset folders.
 #include "preset/PresetCollection.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 
 #include <boost/format.hpp>
 #include <boost/log/trivial.hpp>

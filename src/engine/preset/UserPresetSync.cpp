@@ -5,7 +5,7 @@
 // reach the disk only through file_path_for_name.
 #include "preset/PresetCollection.hpp"
 
-#include "config/Exception.hpp"
+#include "platform/Exception.hpp"
 #include "preset/ExternalPresetKeys.hpp"
 #include "preset/PresetFileNames.hpp"
 
