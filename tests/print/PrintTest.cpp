@@ -482,3 +482,30 @@ TEST(SupportLayer, SimplifySupportPaths)
         EXPECT_STREQ(e.what(), "Invalid extrusion entity supplied to simplify_support_entity_collection()");
     }
 }
+
+TEST(PrintQueries, ShortTimeTexts)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "1h 59m 45s", "2h0m" }, { "2d 23h 59m 30s", "3d0h0m" }, { "5m 7s", "5m7s" },
+        { "0.4s", "<1s" },        { "0s", "0s" },                { "12s", "12s" },
+        { "1d 2h 3m 4s", "1d2h3m" },
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(short_time_text(in), out) << in;
+}
+
+TEST(PrintQueries, GCodeFileStateAndIdentifiers)
+{
+    PrintFixture f;
+    f.print.set_gcode_file_ready();
+    EXPECT_TRUE(f.print.last_step_done());
+    {
+        std::lock_guard<std::mutex> lock(f.print.state_mutex());
+        f.print.set_gcode_file_invalidated();
+    }
+    EXPECT_FALSE(f.print.last_step_done());
+    EXPECT_EQ(wipe_tower_scene_object_id(), wipe_tower_scene_object_id());
+    f.print.plate_origin = Vec3d(0.0000015, 0., 0.);
+    const PrintObject *object = f.add_object();
+    EXPECT_EQ(object->instances()[0].shift_without_plate_offset(), object->instances()[0].shift - Point(1, 0));
+}

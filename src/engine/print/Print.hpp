@@ -57,6 +57,12 @@ public:
     static int get_hrc_by_nozzle_type(NozzleType type);
     // False exactly when both a high- (0) and a low-temperature (1) class appear.
     static bool filament_temperatures_compatible(const std::vector<int> &filament_temp_types);
+    double first_layer_print_height() const { return m_config.initial_layer_print_height.value; }
+    // The G-code export step becomes new when the G-code file goes stale (the
+    // caller holds the state mutex), and done when a file is in place.
+    void set_gcode_file_invalidated();
+    void set_gcode_file_ready();
+
     // Some object has a brim: not "no_brim", a width or the automatic type, and no raft.
     bool has_brim() const;
     bool has_skirt() const { return m_config.skirt_height.value > 0; }
@@ -95,6 +101,13 @@ private:
 std::vector<size_t> order_objects_by_support_area(const PrintObjectPtrs &objects, double low, double high,
                                                   std::vector<SupportLayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out,
                                                   std::vector<Points> &shifts_out);
+
+// A duration text of days, hours, minutes and seconds, shortened to its two
+// leading units ("1d 2h 3m 4s" gives "1d2h3m"), rounded to the minute when
+// days or hours show.
+std::string short_time_text(const std::string &duration);
+// The wipe tower's identifier in the 3-D scene, drawn once per run.
+ObjectID wipe_tower_scene_object_id();
 
 // The option key of the bed temperature for a bed type; empty for none.
 std::string get_bed_temperature_key(BedType bed_type);
