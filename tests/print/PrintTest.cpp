@@ -509,3 +509,36 @@ TEST(PrintQueries, GCodeFileStateAndIdentifiers)
     const PrintObject *object = f.add_object();
     EXPECT_EQ(object->instances()[0].shift_without_plate_offset(), object->instances()[0].shift - Point(1, 0));
 }
+
+TEST(PrintQueries, WipeTowerEstimate)
+{
+    Print print;
+    PrintConfig &config = print.config();
+    config.prime_tower_width.value      = 35.;
+    config.prime_volume.value           = 45.;
+    config.prime_tower_brim_width.value = 3.;
+    config.purge_in_prime_tower.value   = false;
+    config.timelapse_type.value         = tlTraditional;
+    EXPECT_EQ(print.wipe_tower_data(1).depth, 0.f);
+    EXPECT_FLOAT_EQ(print.wipe_tower_data(3).depth, 2.f * 45.f / 7.f);
+    EXPECT_EQ(print.wipe_tower_data(3).brim_width, 3.f);
+    config.timelapse_type.value = tlSmooth;
+    EXPECT_FLOAT_EQ(print.wipe_tower_data(1).depth, 45.f / 7.f);
+
+    config.purge_in_prime_tower.value           = true;
+    config.single_extruder_multi_material.value = true;
+    config.flush_volumes_matrix.values.clear();
+    EXPECT_EQ(print.wipe_tower_data(2).depth, 0.f);
+    config.flush_volumes_matrix.values = { 0., 100., 200., 0. };
+    config.flush_multiplier.value      = 1.;
+    config.filament_minimal_purge_on_wipe_tower.values = { 15., 15. };
+    EXPECT_EQ(purge_volume_matrix(config), (std::vector<std::vector<float>>{ { 15.f, 100.f }, { 200.f, 15.f } }));
+    EXPECT_FLOAT_EQ(print.wipe_tower_data(2).depth, (2.f * 300.f / 2.f * 0.6f) / 7.f);
+    config.prime_tower_width.value = 0.;
+    EXPECT_EQ(print.wipe_tower_data(2).depth, 0.f);
+
+    print.set_started(psTowerPlan);
+    print.set_done(psTowerPlan);
+    config.prime_tower_width.value = 35.;
+    EXPECT_EQ(print.wipe_tower_data(2).depth, 0.f);
+}

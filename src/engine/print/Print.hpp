@@ -9,6 +9,7 @@
 #include "print/FilamentTempClass.hpp"
 #include "print/Flow.hpp"
 #include "print/PrintObject.hpp"
+#include "print/WipeTowerEstimate.hpp"
 
 #include <map>
 
@@ -57,6 +58,8 @@ public:
     static int get_hrc_by_nozzle_type(NozzleType type);
     // False exactly when both a high- (0) and a low-temperature (1) class appear.
     static bool filament_temperatures_compatible(const std::vector<int> &filament_temp_types);
+    // The stored tower data once the tower is planned, else an estimate for that many extruders.
+    const WipeTowerData &wipe_tower_data(size_t extruders_count = 0);
     double first_layer_print_height() const { return m_config.initial_layer_print_height.value; }
     // The G-code export step becomes new when the G-code file goes stale (the
     // caller holds the state mutex), and done when a file is in place.
@@ -93,6 +96,7 @@ private:
     PrintObjectConfig m_default_object_config;
     PrintRegionConfig m_default_region_config;
     PrintObjectPtrs   m_objects;
+    WipeTowerData     m_wipe_tower_data;
 };
 
 // The object indices, largest support area in the band [low, high] first;
