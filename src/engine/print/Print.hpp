@@ -12,6 +12,7 @@
 #include "print/WipeTowerEstimate.hpp"
 
 #include <map>
+#include <set>
 
 namespace Zintra {
 
@@ -56,6 +57,9 @@ public:
     static FilamentTempClass get_filament_temp_type(const std::string &filament_type);
     // Rockwell C hardness of a nozzle type; 0 when unknown.
     static int get_hrc_by_nozzle_type(NozzleType type);
+    // One class for a plate's filament classes: the high or the low class when
+    // only that one appears, else compatible.
+    static int get_compatible_filament_type(const std::set<int> &filament_temp_types);
     // False exactly when both a high- (0) and a low-temperature (1) class appear.
     static bool filament_temperatures_compatible(const std::vector<int> &filament_temp_types);
     // The stored tower data once the tower is planned, else an estimate for that many extruders.
