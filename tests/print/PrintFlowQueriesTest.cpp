@@ -118,3 +118,12 @@ TEST(MaterialTables, ShippedTables)
     EXPECT_EQ(Print::get_hrc_by_nozzle_type(ntBrass), 2);
     EXPECT_EQ(Print::get_hrc_by_nozzle_type(NozzleType(7)), 0);
 }
+
+TEST(MaterialTables, PlateTemperatureClass)
+{
+    EXPECT_EQ(Print::get_compatible_filament_type({}), HighLowCompatible);
+    EXPECT_EQ(Print::get_compatible_filament_type({ HighTemp, HighLowCompatible }), HighTemp);
+    EXPECT_EQ(Print::get_compatible_filament_type({ LowTemp, Unclassified }), LowTemp);
+    EXPECT_EQ(Print::get_compatible_filament_type({ HighLowCompatible }), HighLowCompatible);
+    EXPECT_EQ(Print::get_compatible_filament_type({ HighTemp, LowTemp }), HighLowCompatible);
+}

@@ -482,3 +482,63 @@ TEST(SupportLayer, SimplifySupportPaths)
         EXPECT_STREQ(e.what(), "Invalid extrusion entity supplied to simplify_support_entity_collection()");
     }
 }
+
+TEST(PrintQueries, ShortTimeTexts)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "1h 59m 45s", "2h0m" }, { "2d 23h 59m 30s", "3d0h0m" }, { "5m 7s", "5m7s" },
+        { "0.4s", "<1s" },        { "0s", "0s" },                { "12s", "12s" },
+        { "1d 2h 3m 4s", "1d2h3m" },
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(short_time_text(in), out) << in;
+}
+
+TEST(PrintQueries, GCodeFileStateAndIdentifiers)
+{
+    PrintFixture f;
+    f.print.set_gcode_file_ready();
+    EXPECT_TRUE(f.print.last_step_done());
+    {
+        std::lock_guard<std::mutex> lock(f.print.state_mutex());
+        f.print.set_gcode_file_invalidated();
+    }
+    EXPECT_FALSE(f.print.last_step_done());
+    EXPECT_EQ(wipe_tower_scene_object_id(), wipe_tower_scene_object_id());
+    f.print.plate_origin = Vec3d(0.0000015, 0., 0.);
+    const PrintObject *object = f.add_object();
+    EXPECT_EQ(object->instances()[0].shift_without_plate_offset(), object->instances()[0].shift - Point(1, 0));
+}
+
+TEST(PrintQueries, WipeTowerEstimate)
+{
+    Print print;
+    PrintConfig &config = print.config();
+    config.prime_tower_width.value      = 35.;
+    config.prime_volume.value           = 45.;
+    config.prime_tower_brim_width.value = 3.;
+    config.purge_in_prime_tower.value   = false;
+    config.timelapse_type.value         = tlTraditional;
+    EXPECT_EQ(print.wipe_tower_data(1).depth, 0.f);
+    EXPECT_FLOAT_EQ(print.wipe_tower_data(3).depth, 2.f * 45.f / 7.f);
+    EXPECT_EQ(print.wipe_tower_data(3).brim_width, 3.f);
+    config.timelapse_type.value = tlSmooth;
+    EXPECT_FLOAT_EQ(print.wipe_tower_data(1).depth, 45.f / 7.f);
+
+    config.purge_in_prime_tower.value           = true;
+    config.single_extruder_multi_material.value = true;
+    config.flush_volumes_matrix.values.clear();
+    EXPECT_EQ(print.wipe_tower_data(2).depth, 0.f);
+    config.flush_volumes_matrix.values = { 0., 100., 200., 0. };
+    config.flush_multiplier.value      = 1.;
+    config.filament_minimal_purge_on_wipe_tower.values = { 15., 15. };
+    EXPECT_EQ(purge_volume_matrix(config), (std::vector<std::vector<float>>{ { 15.f, 100.f }, { 200.f, 15.f } }));
+    EXPECT_FLOAT_EQ(print.wipe_tower_data(2).depth, (2.f * 300.f / 2.f * 0.6f) / 7.f);
+    config.prime_tower_width.value = 0.;
+    EXPECT_EQ(print.wipe_tower_data(2).depth, 0.f);
+
+    print.set_started(psTowerPlan);
+    print.set_done(psTowerPlan);
+    config.prime_tower_width.value = 35.;
+    EXPECT_EQ(print.wipe_tower_data(2).depth, 0.f);
+}

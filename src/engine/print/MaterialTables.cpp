@@ -107,6 +107,13 @@ FilamentTempClass Print::get_filament_temp_type(const std::string &filament_type
     return Unclassified;
 }
 
+int Print::get_compatible_filament_type(const std::set<int> &filament_temp_types)
+{
+    const bool high = filament_temp_types.count(HighTemp) > 0;
+    const bool low  = filament_temp_types.count(LowTemp) > 0;
+    return high && !low ? HighTemp : (low && !high ? LowTemp : HighLowCompatible);
+}
+
 int Print::get_hrc_by_nozzle_type(NozzleType type)
 {
     static std::mutex                 guard;

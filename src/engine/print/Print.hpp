@@ -9,8 +9,10 @@
 #include "print/FilamentTempClass.hpp"
 #include "print/Flow.hpp"
 #include "print/PrintObject.hpp"
+#include "print/WipeTowerEstimate.hpp"
 
 #include <map>
+#include <set>
 
 namespace Zintra {
 
@@ -55,8 +57,19 @@ public:
     static FilamentTempClass get_filament_temp_type(const std::string &filament_type);
     // Rockwell C hardness of a nozzle type; 0 when unknown.
     static int get_hrc_by_nozzle_type(NozzleType type);
+    // One class for a plate's filament classes: the high or the low class when
+    // only that one appears, else compatible.
+    static int get_compatible_filament_type(const std::set<int> &filament_temp_types);
     // False exactly when both a high- (0) and a low-temperature (1) class appear.
     static bool filament_temperatures_compatible(const std::vector<int> &filament_temp_types);
+    // The stored tower data once the tower is planned, else an estimate for that many extruders.
+    const WipeTowerData &wipe_tower_data(size_t extruders_count = 0);
+    double first_layer_print_height() const { return m_config.initial_layer_print_height.value; }
+    // The G-code export step becomes new when the G-code file goes stale (the
+    // caller holds the state mutex), and done when a file is in place.
+    void set_gcode_file_invalidated();
+    void set_gcode_file_ready();
+
     // Some object has a brim: not "no_brim", a width or the automatic type, and no raft.
     bool has_brim() const;
     bool has_skirt() const { return m_config.skirt_height.value > 0; }
@@ -87,6 +100,7 @@ private:
     PrintObjectConfig m_default_object_config;
     PrintRegionConfig m_default_region_config;
     PrintObjectPtrs   m_objects;
+    WipeTowerData     m_wipe_tower_data;
 };
 
 // The object indices, largest support area in the band [low, high] first;
@@ -95,6 +109,13 @@ private:
 std::vector<size_t> order_objects_by_support_area(const PrintObjectPtrs &objects, double low, double high,
                                                   std::vector<SupportLayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out,
                                                   std::vector<Points> &shifts_out);
+
+// A duration text of days, hours, minutes and seconds, shortened to its two
+// leading units ("1d 2h 3m 4s" gives "1d2h3m"), rounded to the minute when
+// days or hours show.
+std::string short_time_text(const std::string &duration);
+// The wipe tower's identifier in the 3-D scene, drawn once per run.
+ObjectID wipe_tower_scene_object_id();
 
 // The option key of the bed temperature for a bed type; empty for none.
 std::string get_bed_temperature_key(BedType bed_type);

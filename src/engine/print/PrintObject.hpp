@@ -39,6 +39,9 @@ struct PrintInstance
     Point  shift;
     size_t index_in_object = 0;
     size_t index_in_print  = 0;
+
+    // The shift relative to the plate's origin.
+    Point shift_without_plate_offset() const;
 };
 
 using PrintInstances = std::vector<PrintInstance>;

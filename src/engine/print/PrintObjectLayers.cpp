@@ -9,13 +9,18 @@
 
 namespace Zintra {
 
+Point PrintInstance::shift_without_plate_offset() const
+{
+    const Vec3d &origin = print_object->print()->plate_origin;
+    return shift - Point(coord_t(origin.x() / mm_per_unit), coord_t(origin.y() / mm_per_unit));
+}
+
 Points PrintObject::instance_shifts() const
 {
-    const Point origin(coord_t(print()->plate_origin.x() / mm_per_unit), coord_t(print()->plate_origin.y() / mm_per_unit));
     Points out;
     out.reserve(m_instances.size());
     for (const PrintInstance &instance : m_instances)
-        out.push_back(instance.shift - origin);
+        out.push_back(instance.shift_without_plate_offset());
     return out;
 }
 
