@@ -2,6 +2,7 @@
 // the file name's suffix, failures become RuntimeError with fixed messages.
 #include "config/ConfigOptionDef.hpp"
 #include "config/Exception.hpp"
+#include "format/OBJ.hpp"
 #include "format/STL.hpp"
 #include "model/Model.hpp"
 #include "platform/Translation.hpp"
@@ -40,6 +41,26 @@ bool read_with_missing_reader(const char *operation, const char *format, const s
     return false;
 }
 
+// Offers the OBJ's vertex colours, or else its face colours when no texture is
+// used, to the colour choice and paints the chosen filaments; true when
+// nothing was to be painted.
+bool paint_obj_colors(ObjImportInfo &info, const ObjColorFn &obj_color, Model &model)
+{
+    if (!obj_color)
+        return true;
+    std::vector<unsigned char> filament_ids;
+    unsigned char              first_extruder = 0;
+    if (!info.vertex_colors.empty()) {
+        obj_color(info.vertex_colors, false, filament_ids, first_extruder);
+        return filament_ids.empty() || Model::apply_vertex_colors(filament_ids, first_extruder, model);
+    }
+    if (!info.face_colors.empty() && !info.has_uv_png) {
+        obj_color(info.face_colors, info.is_single_mtl, filament_ids, first_extruder);
+        return filament_ids.empty() || Model::apply_face_colors(filament_ids, first_extruder, model);
+    }
+    return true;
+}
+
 [[noreturn]] void throw_translated(const std::string &message) { throw RuntimeError(translate(message)); }
 
 const std::string &option_key_of(const ValueSubstitution &s)
@@ -72,19 +93,22 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
                             const stl_progress_callback &stl_progress, [[maybe_unused]] const StepProgressFn &step_progress,
                             [[maybe_unused]] const StepFileNameCheckFn &step_name_check,
                             [[maybe_unused]] ProjectInfoRecord *project_info, [[maybe_unused]] int plate_id,
-                            [[maybe_unused]] const ObjColorFn &obj_color)
+                            const ObjColorFn &obj_color)
 {
     static const char *const operation = "Zintra::Model::read_from_file";
-    Model model;
-    bool  loaded = false;
+    Model       model;
+    bool        loaded = false;
+    std::string reader_message;
     if (has_any_suffix(input_file, { ".stp", ".step" }))
         loaded = read_with_missing_reader(operation, "STEP", input_file);
     else if (has_suffix(input_file, ".stl"))
         loaded = load_stl_model(input_file.c_str(), model, nullptr, stl_progress, 80);
     else if (has_suffix(input_file, ".oltp"))
         loaded = load_stl_model(input_file.c_str(), model, nullptr, stl_progress, 256);
-    else if (has_suffix(input_file, ".obj"))
-        loaded = read_with_missing_reader(operation, "OBJ", input_file);
+    else if (has_suffix(input_file, ".obj")) {
+        ObjImportInfo info;
+        loaded = load_obj(input_file.c_str(), &model, info, reader_message) && paint_obj_colors(info, obj_color, model);
+    }
     else if (has_suffix(input_file, ".svg"))
         loaded = read_with_missing_reader(operation, "SVG", input_file);
     else if (has_suffix(input_file, ".amf"))
@@ -94,8 +118,12 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
     else
         throw_translated("Unknown file format. Input file must have .stl, .obj, .amf(.xml) extension.");
 
-    if (!loaded)
+    if (!loaded) {
+        // The OBJ reader's message is translated already.
+        if (!reader_message.empty())
+            throw RuntimeError(reader_message);
         throw_translated(msg_load_failed);
+    }
     if (model.objects.empty())
         throw_translated("The supplied file couldn't be read because it's empty");
 
