@@ -4,6 +4,7 @@
 #include "config/Exception.hpp"
 #include "format/OBJ.hpp"
 #include "format/STL.hpp"
+#include "format/UpstreamPackageReader.hpp"
 #include "model/Model.hpp"
 #include "platform/Translation.hpp"
 
@@ -85,7 +86,7 @@ void sort_and_unique_substitutions(ValueSubstitutions &substitutions)
 
 } // namespace
 
-Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] DynamicPrintConfig *config,
+Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *config,
                             ConfigSubstitutionContext *substitutions, int load_strategy,
                             [[maybe_unused]] PlateDataPtrs *plate_data, [[maybe_unused]] ProjectPresets *project_presets,
                             [[maybe_unused]] bool *from_family, [[maybe_unused]] Semver *file_version,
@@ -113,9 +114,15 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
         loaded = read_with_missing_reader(operation, "SVG", input_file);
     else if (has_suffix(input_file, ".amf"))
         loaded = read_with_missing_reader(operation, "AMF", input_file);
-    else if (has_suffix(input_file, ".3mf"))
-        loaded = read_with_missing_reader(operation, "3MF project", input_file);
-    else
+    else if (has_suffix(input_file, ".3mf")) {
+        DynamicPrintConfig        scratch_config;
+        ConfigSubstitutionContext scratch_substitutions(SubstitutionRule::Silent);
+        if (is_upstream_3mf(input_file))
+            loaded = load_upstream_3mf(input_file.c_str(), config ? *config : scratch_config,
+                                       substitutions ? *substitutions : scratch_substitutions, &model, true);
+        else
+            loaded = read_with_missing_reader(operation, "3MF project", input_file);
+    } else
         throw_translated("Unknown file format. Input file must have .stl, .obj, .amf(.xml) extension.");
 
     if (!loaded) {
@@ -138,21 +145,47 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
     return model;
 }
 
-Model Model::read_from_archive(const std::string &input_file, [[maybe_unused]] DynamicPrintConfig &config,
-                               [[maybe_unused]] ConfigSubstitutionContext &substitutions, [[maybe_unused]] int &file_type,
-                               [[maybe_unused]] int load_strategy, [[maybe_unused]] PlateDataPtrs *plate_data,
+Model Model::read_from_archive(const std::string &input_file, DynamicPrintConfig &config,
+                               ConfigSubstitutionContext &substitutions, int &file_type,
+                               int load_strategy, [[maybe_unused]] PlateDataPtrs *plate_data,
                                [[maybe_unused]] ProjectPresets *project_presets, [[maybe_unused]] Semver *file_version,
-                               [[maybe_unused]] const ImportProgressFn &project_progress,
-                               [[maybe_unused]] ProjectInfoRecord *project_info)
+                               const ImportProgressFn &project_progress, [[maybe_unused]] ProjectInfoRecord *project_info)
 {
     static const char *const operation = "Zintra::Model::read_from_archive";
-    if (has_suffix(input_file, ".3mf"))
-        read_with_missing_reader(operation, "3MF project", input_file);
-    else if (has_suffix(input_file, ".zip.amf"))
-        read_with_missing_reader(operation, "AMF", input_file);
+    Model model;
+    bool  loaded = false;
+    if (has_suffix(input_file, ".3mf")) {
+        if (is_upstream_3mf(input_file)) {
+            loaded    = load_upstream_3mf(input_file.c_str(), config, substitutions, &model, true);
+            file_type = 1;
+        } else
+            loaded = read_with_missing_reader(operation, "3MF project", input_file);
+    } else if (has_suffix(input_file, ".zip.amf"))
+        loaded = read_with_missing_reader(operation, "AMF", input_file);
     else
         throw_translated("Unknown file format. Input file must have .3mf or .zip.amf extension.");
-    throw_translated(msg_load_failed);
+    if (!loaded)
+        throw_translated(msg_load_failed);
+
+    for (ModelObject *object : model.objects)
+        object->input_file = input_file;
+    auto report_stage = [&project_progress](ImportStage stage, const char *name) {
+        BOOST_LOG_TRIVIAL(info) << operation << ":" << __LINE__ << " import 3mf " << name;
+        bool cancel = false;
+        if (project_progress)
+            project_progress(stage, 0, 1, cancel);
+        if (cancel)
+            throw_translated("Canceled");
+    };
+    if (load_strategy & load_strategy_add_default_instances) {
+        model.add_default_instances();
+        report_stage(IMPORT_STAGE_ADD_INSTANCE, "IMPORT_STAGE_ADD_INSTANCE");
+    }
+    report_stage(IMPORT_STAGE_UPDATE_GCODE, "IMPORT_STAGE_UPDATE_GCODE");
+    for (auto &[plate, plan] : model.plate_custom_gcodes)
+        plan.settle_mode();
+    report_stage(IMPORT_STAGE_CHECK_MODE_GCODE, "IMPORT_STAGE_CHECK_MODE_GCODE");
+    return model;
 }
 
 } // namespace Zintra
