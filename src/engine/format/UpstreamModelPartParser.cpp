@@ -49,6 +49,16 @@ std::size_t feed_chunk(void *opaque, std::uint64_t offset, const void *data, std
     return n;
 }
 
+// Paint texts are kept only up to the last painted triangle, so that unpainted
+// meshes hold no text per triangle.
+void add_paint(std::vector<std::string> &paint, std::size_t triangle, const char *text)
+{
+    if (text == nullptr || *text == 0)
+        return;
+    paint.resize(triangle);
+    paint.emplace_back(text);
+}
+
 unsigned c_atoi_unsigned(const std::string &text) { return unsigned(std::atoi(text.c_str())); }
 
 } // namespace
@@ -163,9 +173,10 @@ bool UpstreamPackageReader::start_element(const char *name, const char **attribu
         ObjectGeometry &g = m_current.geometry;
         g.triangles.emplace_back(xml_attribute_int(attributes, "v1"), xml_attribute_int(attributes, "v2"),
                                  xml_attribute_int(attributes, "v3"));
-        g.support_paint.push_back(xml_attribute_string(attributes, upstream_supports_paint_attribute.c_str()));
-        g.seam_paint.push_back(xml_attribute_string(attributes, upstream_seam_paint_attribute.c_str()));
-        g.colour_paint.push_back(xml_attribute_string(attributes, upstream_colour_paint_attribute.c_str()));
+        const std::size_t triangle = g.triangles.size() - 1;
+        add_paint(g.support_paint, triangle, xml_attribute_value(attributes, upstream_supports_paint_attribute.c_str()));
+        add_paint(g.seam_paint, triangle, xml_attribute_value(attributes, upstream_seam_paint_attribute.c_str()));
+        add_paint(g.colour_paint, triangle, xml_attribute_value(attributes, upstream_colour_paint_attribute.c_str()));
     } else if (std::strcmp(name, "components") == 0)
         m_current.components.clear();
     else if (std::strcmp(name, "component") == 0)

@@ -46,6 +46,7 @@ public:
     {
         std::vector<Vec3f>       vertices;
         std::vector<Vec3i>       triangles;
+        // Per triangle, up to the last painted one; a missing or empty text is unpainted.
         std::vector<std::string> support_paint;
         std::vector<std::string> seam_paint;
         std::vector<std::string> colour_paint;
