@@ -267,6 +267,8 @@ bool UpstreamPackageReader::assemble_objects(ConfigSubstitutionContext &substitu
             ranges.push_back(VolumeRange{ 0, std::uint32_t(geometry->second.triangles.size() - 1) });
         if (!build_volumes(object, geometry->second, ranges, substitutions))
             return false;
+        // Each geometry is cut once here; freeing it keeps the peak memory near one copy of the meshes.
+        m_geometries.erase(geometry);
     }
     return true;
 }
