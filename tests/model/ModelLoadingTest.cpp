@@ -225,6 +225,24 @@ TEST(ModelReadFromArchive, UpstreamPackagesLoadThroughBothEntries)
     EXPECT_EQ(file_type, 1);
     EXPECT_EQ(from_archive.objects.size(), 1u);
     EXPECT_EQ(stages, (std::vector<int>{ 8, 9 }));
+
+    // A package of a newer format version fails with the reader's own error.
+    const std::string newer = folder.file("newer.3mf");
+    {
+        ZipArchive zip;
+        ASSERT_TRUE(open_zip_writer(&zip.arch, newer));
+        const std::string part = "<model><metadata name=\"zozodava:Version3mf\">3</metadata>"
+                                 "<metadata name=\"Application\">DravoSlicer-9.0.0</metadata></model>";
+        ASSERT_TRUE(mz_zip_writer_add_mem(&zip.arch, "3D/3dmodel.model", part.data(), part.size(), MZ_DEFAULT_LEVEL));
+        ASSERT_TRUE(mz_zip_writer_finalize_archive(&zip.arch));
+        close_zip_writer(&zip.arch);
+    }
+    try {
+        Model::read_from_file(newer);
+        ADD_FAILURE() << "a newer package must not load";
+    } catch (const FileIOError &error) {
+        EXPECT_STREQ(error.what(), "The selected 3mf file has been saved with a newer version of TOLVAR-Slicer and is not compatible.");
+    }
 }
 
 TEST(CustomGcodeInfoToolChanges, ListedInItemOrderWithExtrudersBounded)
