@@ -149,6 +149,21 @@ TEST(UpstreamPackageReader, UnitsNamesAndUnversionedPlacement)
     }
 }
 
+TEST(UpstreamPackageReader, UnversionedPlacementMovesEveryVolume)
+{
+    test::TempFolder folder;
+    const ReadResult result = read_entries(
+        folder, { { model_entry, model_part("", " <resources>\n" + tetrahedron_object(1) + " </resources>\n <build>\n" +
+                                                    item(1, " transform=\"1 0 0 0 1 0 0 0 1 5 0 0\"") + " </build>\n") },
+                  { config_entry, config_text(" <object id=\"1\">\n" + volume_element(0, 1) + volume_element(2, 3) + " </object>\n") } });
+    ASSERT_TRUE(result.ok) << result.errors.front();
+    const ModelObject &object = *result.model.objects.at(0);
+    ASSERT_EQ(object.volumes.size(), 2u);
+    for (const ModelVolume *volume : object.volumes)
+        EXPECT_NEAR(volume->mesh().transformed_bounding_box(volume->get_matrix()).min.x(), 5., 1e-5);
+    EXPECT_TRUE(object.instances.at(0)->get_offset().isZero());
+}
+
 TEST(UpstreamPackageReader, ComponentsInstancesAndPrintableFlags)
 {
     test::TempFolder folder;
@@ -282,6 +297,9 @@ TEST(UpstreamPackageReader, ModelConfigurationMessages)
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.errors, c.errors) << c.config;
     }
+    const ReadResult huge = read_entries(folder, { { model_entry, part }, { config_entry, std::string(65u << 20, ' ') } });
+    EXPECT_EQ(huge.errors, (std::vector<std::string>{ "The model configuration is larger than 64 MiB",
+                                                      "Archive does not contain a valid model config" }));
     // The configuration entry is found whatever the letter case of its stored name; backslashes work too.
     const ReadResult lower = read_entries(folder, { { "3D\\3dmodel.model", part },
                                                     { "metadata/zintra_pe_model.config",
