@@ -22,7 +22,8 @@ declare -A floor=(
 )
 
 # Upward includes that are part of the design, as "from-folder -> to-folder"
-# for a whole folder or "file -> header" for one include.
+# for a whole folder, "file -> header" for one include, or "file -> folder/"
+# for every header of a folder.
 allowed=(
   # The print floor hands its export, tool ordering and tower records to the G-code floor.
   "print -> gcode"
@@ -35,10 +36,10 @@ allowed=(
   "engine/geometry/SVG.hpp -> clipping/PathUtils.hpp"
   # The Voronoi services take the wall generator's segment record.
   "engine/geometry/VoronoiUtils.hpp -> perimeters/arachne/PolygonSegmentRef.hpp"
-  # Legacy settings name the thumbnail formats; model loading reads STL files;
+  # Legacy settings name the thumbnail formats; model loading calls the file readers;
   # print-volume states test against the build volume.
   "engine/config/PrintConfigLegacy.cpp -> format/GCodeThumbnailList.hpp"
-  "engine/model/ModelLoading.cpp -> format/STL.hpp"
+  "engine/model/ModelLoading.cpp -> format/"
   "engine/model/PrintVolumeState.cpp -> print/BuildVolume.hpp"
 )
 
@@ -56,7 +57,7 @@ is_allowed() {
     done
   fi
   for entry in "${allowed[@]}"; do
-    [[ $entry == "$from -> $to" || $entry == "$file -> $header" ]] && return 0
+    [[ $entry == "$from -> $to" || $entry == "$file -> $header" || $entry == "$file -> $to/" ]] && return 0
   done
   return 1
 }

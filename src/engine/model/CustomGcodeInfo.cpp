@@ -22,4 +22,15 @@ void CustomGcodeInfo::settle_mode()
         mode = 1;
 }
 
+std::vector<std::pair<double, unsigned int>> list_custom_tool_changes(const CustomGcodeInfo &info, std::size_t num_extruders)
+{
+    std::vector<std::pair<double, unsigned int>> changes;
+    for (const CustomGcodeItem &item : info.gcodes)
+        if (item.type == item_tool_change) {
+            const unsigned int extruder = unsigned(item.extruder);
+            changes.emplace_back(item.print_z, extruder > num_extruders ? 1u : extruder);
+        }
+    return changes;
+}
+
 } // namespace Zintra

@@ -2,7 +2,9 @@
 // and templates at given print heights.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zintra {
@@ -31,5 +33,9 @@ struct CustomGcodeInfo
 
     bool operator==(const CustomGcodeInfo &) const = default;
 };
+
+// (print height, extruder) of every tool change in item order; an extruder
+// beyond the extruder count becomes 1.
+std::vector<std::pair<double, unsigned int>> list_custom_tool_changes(const CustomGcodeInfo &info, std::size_t num_extruders);
 
 } // namespace Zintra

@@ -1,9 +1,11 @@
 // Turning a model or project file into a new model: the reader is chosen by
 // the file name's suffix, failures become RuntimeError with fixed messages.
 #include "config/ConfigOptionDef.hpp"
-#include "platform/Exception.hpp"
+#include "format/OBJ.hpp"
 #include "format/STL.hpp"
+#include "format/UpstreamPackageReader.hpp"
 #include "model/Model.hpp"
+#include "platform/Exception.hpp"
 #include "platform/Translation.hpp"
 
 #include <boost/log/trivial.hpp>
@@ -40,6 +42,26 @@ bool read_with_missing_reader(const char *operation, const char *format, const s
     return false;
 }
 
+// Offers the OBJ's vertex colours, or else its face colours when no texture is
+// used, to the colour choice and paints the chosen filaments; true when
+// nothing was to be painted.
+bool paint_obj_colors(ObjImportInfo &info, const ObjColorFn &obj_color, Model &model)
+{
+    if (!obj_color)
+        return true;
+    std::vector<unsigned char> filament_ids;
+    unsigned char              first_extruder = 0;
+    if (!info.vertex_colors.empty()) {
+        obj_color(info.vertex_colors, false, filament_ids, first_extruder);
+        return filament_ids.empty() || Model::apply_vertex_colors(filament_ids, first_extruder, model);
+    }
+    if (!info.face_colors.empty() && !info.has_uv_png) {
+        obj_color(info.face_colors, info.is_single_mtl, filament_ids, first_extruder);
+        return filament_ids.empty() || Model::apply_face_colors(filament_ids, first_extruder, model);
+    }
+    return true;
+}
+
 [[noreturn]] void throw_translated(const std::string &message) { throw RuntimeError(translate(message)); }
 
 const std::string &option_key_of(const ValueSubstitution &s)
@@ -64,7 +86,7 @@ void sort_and_unique_substitutions(ValueSubstitutions &substitutions)
 
 } // namespace
 
-Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] DynamicPrintConfig *config,
+Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *config,
                             ConfigSubstitutionContext *substitutions, int load_strategy,
                             [[maybe_unused]] PlateDataPtrs *plate_data, [[maybe_unused]] ProjectPresets *project_presets,
                             [[maybe_unused]] bool *from_family, [[maybe_unused]] Semver *file_version,
@@ -72,30 +94,43 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
                             const stl_progress_callback &stl_progress, [[maybe_unused]] const StepProgressFn &step_progress,
                             [[maybe_unused]] const StepFileNameCheckFn &step_name_check,
                             [[maybe_unused]] ProjectInfoRecord *project_info, [[maybe_unused]] int plate_id,
-                            [[maybe_unused]] const ObjColorFn &obj_color)
+                            const ObjColorFn &obj_color)
 {
     static const char *const operation = "Zintra::Model::read_from_file";
-    Model model;
-    bool  loaded = false;
+    Model       model;
+    bool        loaded = false;
+    std::string reader_message;
     if (has_any_suffix(input_file, { ".stp", ".step" }))
         loaded = read_with_missing_reader(operation, "STEP", input_file);
     else if (has_suffix(input_file, ".stl"))
         loaded = load_stl_model(input_file.c_str(), model, nullptr, stl_progress, 80);
     else if (has_suffix(input_file, ".oltp"))
         loaded = load_stl_model(input_file.c_str(), model, nullptr, stl_progress, 256);
-    else if (has_suffix(input_file, ".obj"))
-        loaded = read_with_missing_reader(operation, "OBJ", input_file);
+    else if (has_suffix(input_file, ".obj")) {
+        ObjImportInfo info;
+        loaded = load_obj(input_file.c_str(), &model, info, reader_message) && paint_obj_colors(info, obj_color, model);
+    }
     else if (has_suffix(input_file, ".svg"))
         loaded = read_with_missing_reader(operation, "SVG", input_file);
     else if (has_suffix(input_file, ".amf"))
         loaded = read_with_missing_reader(operation, "AMF", input_file);
-    else if (has_suffix(input_file, ".3mf"))
-        loaded = read_with_missing_reader(operation, "3MF project", input_file);
-    else
+    else if (has_suffix(input_file, ".3mf")) {
+        DynamicPrintConfig        scratch_config;
+        ConfigSubstitutionContext scratch_substitutions(SubstitutionRule::Silent);
+        if (is_upstream_3mf(input_file))
+            loaded = load_upstream_3mf(input_file.c_str(), config ? *config : scratch_config,
+                                       substitutions ? *substitutions : scratch_substitutions, &model, true);
+        else
+            loaded = read_with_missing_reader(operation, "3MF project", input_file);
+    } else
         throw_translated("Unknown file format. Input file must have .stl, .obj, .amf(.xml) extension.");
 
-    if (!loaded)
+    if (!loaded) {
+        // The OBJ reader's message is translated already.
+        if (!reader_message.empty())
+            throw RuntimeError(reader_message);
         throw_translated(msg_load_failed);
+    }
     if (model.objects.empty())
         throw_translated("The supplied file couldn't be read because it's empty");
 
@@ -110,21 +145,47 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
     return model;
 }
 
-Model Model::read_from_archive(const std::string &input_file, [[maybe_unused]] DynamicPrintConfig &config,
-                               [[maybe_unused]] ConfigSubstitutionContext &substitutions, [[maybe_unused]] int &file_type,
-                               [[maybe_unused]] int load_strategy, [[maybe_unused]] PlateDataPtrs *plate_data,
+Model Model::read_from_archive(const std::string &input_file, DynamicPrintConfig &config,
+                               ConfigSubstitutionContext &substitutions, int &file_type,
+                               int load_strategy, [[maybe_unused]] PlateDataPtrs *plate_data,
                                [[maybe_unused]] ProjectPresets *project_presets, [[maybe_unused]] Semver *file_version,
-                               [[maybe_unused]] const ImportProgressFn &project_progress,
-                               [[maybe_unused]] ProjectInfoRecord *project_info)
+                               const ImportProgressFn &project_progress, [[maybe_unused]] ProjectInfoRecord *project_info)
 {
     static const char *const operation = "Zintra::Model::read_from_archive";
-    if (has_suffix(input_file, ".3mf"))
-        read_with_missing_reader(operation, "3MF project", input_file);
-    else if (has_suffix(input_file, ".zip.amf"))
-        read_with_missing_reader(operation, "AMF", input_file);
+    Model model;
+    bool  loaded = false;
+    if (has_suffix(input_file, ".3mf")) {
+        if (is_upstream_3mf(input_file)) {
+            loaded    = load_upstream_3mf(input_file.c_str(), config, substitutions, &model, true);
+            file_type = 1;
+        } else
+            loaded = read_with_missing_reader(operation, "3MF project", input_file);
+    } else if (has_suffix(input_file, ".zip.amf"))
+        loaded = read_with_missing_reader(operation, "AMF", input_file);
     else
         throw_translated("Unknown file format. Input file must have .3mf or .zip.amf extension.");
-    throw_translated(msg_load_failed);
+    if (!loaded)
+        throw_translated(msg_load_failed);
+
+    for (ModelObject *object : model.objects)
+        object->input_file = input_file;
+    auto report_stage = [&project_progress](ImportStage stage, const char *name) {
+        BOOST_LOG_TRIVIAL(info) << operation << ":" << __LINE__ << " import 3mf " << name;
+        bool cancel = false;
+        if (project_progress)
+            project_progress(stage, 0, 1, cancel);
+        if (cancel)
+            throw_translated("Canceled");
+    };
+    if (load_strategy & load_strategy_add_default_instances) {
+        model.add_default_instances();
+        report_stage(IMPORT_STAGE_ADD_INSTANCE, "IMPORT_STAGE_ADD_INSTANCE");
+    }
+    report_stage(IMPORT_STAGE_UPDATE_GCODE, "IMPORT_STAGE_UPDATE_GCODE");
+    for (auto &[plate, plan] : model.plate_custom_gcodes)
+        plan.settle_mode();
+    report_stage(IMPORT_STAGE_CHECK_MODE_GCODE, "IMPORT_STAGE_CHECK_MODE_GCODE");
+    return model;
 }
 
 } // namespace Zintra
