@@ -242,7 +242,9 @@ public:
     void                  translate(const Vec3d &displacement) { set_offset(get_offset() + displacement); }
 
     void calculate_convex_hull();
-    const std::shared_ptr<const TriangleMesh> &get_convex_hull() const { return m_convex_hull; }
+    // Computed on first use: reading a large model should not pay for hulls
+    // nobody asks for. Null for a mesh of fewer than two facets.
+    const std::shared_ptr<const TriangleMesh> &get_convex_hull() const;
     void calculate_convex_hull_2d(const Transform3d &placement);
     const Polygon &get_convex_hull_2d(const Transform3d &instance_matrix);
     void center_geometry(bool update_source_offset);
@@ -291,7 +293,7 @@ private:
     std::shared_ptr<const TriangleMesh> m_mesh;
     ModelVolumeType                     m_type = ModelVolumeType::NORMAL_PART;
     std::string                         m_material_id;
-    std::shared_ptr<const TriangleMesh> m_convex_hull;
+    mutable std::shared_ptr<const TriangleMesh> m_convex_hull;
     Polygon                             m_hull_2d_cache;
     Transform3d                         m_hull_2d_cache_matrix = Transform3d(Eigen::Matrix4d::Zero());
     Polygon                             m_hull_2d_untranslated;

@@ -18,10 +18,7 @@ ModelVolume::ModelVolume(ModelObject *object, std::shared_ptr<const TriangleMesh
 
 ModelVolume::ModelVolume(ModelObject *object, TriangleMesh mesh, ModelVolumeType type)
     : m_object(object), m_mesh(std::make_shared<const TriangleMesh>(std::move(mesh))), m_type(type)
-{
-    if (m_mesh->its.indices.size() > 1)
-        calculate_convex_hull();
-}
+{}
 
 ModelVolume::ModelVolume(ModelObject *object, const ModelVolume &other, TriangleMesh &&mesh)
     : name(other.name), source(other.source), cut_info(other.cut_info), text_configuration(other.text_configuration),
@@ -29,8 +26,6 @@ ModelVolume::ModelVolume(ModelObject *object, const ModelVolume &other, Triangle
       m_type(other.m_type), m_transformation(other.m_transformation)
 {
     config.assign_config(other.config);
-    if (m_mesh->its.indices.size() > 1)
-        calculate_convex_hull();
     set_material_id(other.m_material_id);
 }
 

@@ -2,11 +2,12 @@
 // bed of objects and instances. Only model parts enter unless said otherwise.
 #include "model/Model.hpp"
 
-#include "platform/Exception.hpp"
 #include "geometry/ConvexHull.hpp"
+#include "platform/Exception.hpp"
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace Zintra {
 
@@ -40,14 +41,25 @@ void ModelVolume::calculate_convex_hull()
     m_convex_hull = std::make_shared<const TriangleMesh>(m_mesh->convex_hull_3d());
 }
 
+const std::shared_ptr<const TriangleMesh> &ModelVolume::get_convex_hull() const
+{
+    // Volumes of one model may be asked from several threads (arrangement).
+    static std::mutex           hull_mutex;
+    std::lock_guard<std::mutex> lock(hull_mutex);
+    if (!m_convex_hull && m_mesh->its.indices.size() > 1)
+        m_convex_hull = std::make_shared<const TriangleMesh>(m_mesh->convex_hull_3d());
+    return m_convex_hull;
+}
+
 void ModelVolume::calculate_convex_hull_2d(const Transform3d &placement)
 {
-    if (!m_convex_hull || m_convex_hull->its.vertices.empty())
+    const std::shared_ptr<const TriangleMesh> &hull = get_convex_hull();
+    if (!hull || hull->its.vertices.empty())
         return;
     const Transform3d linear = without_translation(placement);
     Points            points;
-    points.reserve(m_convex_hull->its.vertices.size());
-    for (const Vec3f &v : m_convex_hull->its.vertices) {
+    points.reserve(hull->its.vertices.size());
+    for (const Vec3f &v : hull->its.vertices) {
         const Vec3d p = linear * v.cast<double>();
         points.push_back(Point(scaled_truncated(p.x()), scaled_truncated(p.y())));
     }

@@ -75,7 +75,7 @@ size_t ModelVolume::split()
         ModelVolume *piece = this;
         if (n == 0) {
             set_mesh(std::move(part));
-            calculate_convex_hull();
+            m_convex_hull.reset();
             m_hull_2d_cache.points.clear();
             set_new_unique_id();
             source = ModelVolumeSource();

@@ -107,7 +107,7 @@ void ModelVolume::scale_geometry(const Vec3f &factors)
         hull.scale(factors);
         m_convex_hull = std::make_shared<const TriangleMesh>(std::move(hull));
     } else {
-        calculate_convex_hull();
+        m_convex_hull.reset();
     }
 }
 

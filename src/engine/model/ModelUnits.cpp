@@ -193,7 +193,7 @@ void ModelObject::convert_units(ModelObjectPtrs &new_objects, UnitConversion con
                 hull.scale(Vec3f(k, k, k));
                 nv->m_convex_hull = std::make_shared<const TriangleMesh>(std::move(hull));
             } else {
-                nv->calculate_convex_hull();
+                nv->m_convex_hull.reset();
             }
             nv->set_offset(double(k) * v->get_offset());
             set_conversion_flag(nv->source, conversion);
