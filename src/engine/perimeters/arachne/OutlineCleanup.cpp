@@ -152,12 +152,15 @@ void dropSmallAreas(Polygons &polygons, double min_area, bool remove_holes)
                 small_holes.push_back(i);
             ++i;
         }
-        // A small hole goes with the small island around it.
+        // A small hole goes with the small island around it. Only the islands
+        // dropped above count: a kept polygon copied over a removed hole must
+        // not take further holes with it.
+        const size_t dropped_begin = kept;
         for (auto hole = small_holes.rbegin(); hole != small_holes.rend(); ++hole) {
             if (polygons[*hole].points.empty())
                 continue;
             const Point first = polygons[*hole].points.front();
-            for (size_t island = kept; island < polygons.size(); ++island)
+            for (size_t island = dropped_begin; island < polygons.size(); ++island)
                 if (polygons[island].contains(first, true)) {
                     polygons[*hole] = polygons[kept - 1];
                     --kept;
