@@ -34,7 +34,8 @@ bool SquareGrid::visit_line_cells(const Point &a, const Point &b, const CellVisi
             const coord_t area = (end.x - start.x) * (boundary - start.y);
             const coord_t cx   = start.x + area / dy;
             x_end              = to_cell_coordinate(cx < 0 && area % dy != 0 ? cx + 1 : cx);
-            if (x_end < start_cell.x)
+            // At least one cell per row.
+            if (x_end < x_start)
                 x_end = x_start;
         }
         for (coord_t x = x_start; x <= x_end; ++x) {
