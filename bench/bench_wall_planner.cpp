@@ -6,6 +6,7 @@
 #include "geometry/ExPolygon.hpp"
 #include "mesh/TriangleMesh.hpp"
 #include "mesh/TriangleMeshSlicer.hpp"
+#include "platform/Logging.hpp"
 #include "perimeters/arachne/BeadingStrategy/BeadingStrategyFactory.hpp"
 #include "perimeters/arachne/SkeletalTrapezoidation.hpp"
 #include "perimeters/arachne/WallToolPaths.hpp"
@@ -173,6 +174,8 @@ size_t plan_walls(const ExPolygon &island)
 // Every island of every layer, on range(1) threads.
 void BM_RearCaseWalls(benchmark::State &state)
 {
+    // The planner's notes on hard spots would flood the measurement.
+    set_log_verbosity(1);
     static const std::vector<ExPolygons> one     = rear_case_layers(1);
     static const std::vector<ExPolygons> sixteen = rear_case_layers(4);
     const std::vector<ExPolygons>       &layers  = state.range(0) == 16 ? sixteen : one;
