@@ -1,16 +1,14 @@
-// One point of one path in a list of paths, named by its indices: a polygon
-// point of an outline, or a junction of a wall line. Points are read through
-// the index when used, so moving a point moves what the index names.
+// One point of one path in a list of paths, named by its indices: here a
+// junction of a wall line (outline polygons use PolygonSegmentRef). Points are
+// read through the index when used, so moving a point moves what it names.
 #pragma once
 
-#include "geometry/Polygon.hpp"
 #include "perimeters/arachne/ExtrusionLine.hpp"
 
 #include <cstdint>
 
 namespace Zintra::Arachne {
 
-inline const Point &path_point(const Polygon &path, size_t i) { return path.points[i]; }
 inline const Point &path_point(const ExtrusionLine &path, size_t i) { return path.junctions[i].position; }
 
 template<class Paths> struct PathsPointIndex
@@ -25,8 +23,6 @@ template<class Paths> struct PathsPointIndex
 
     const auto &path() const { return (*paths)[poly_idx]; }
     const Point &point() const { return path_point(path(), point_idx); }
-    // The point after this one on a closed path, wrapping to the first.
-    const Point &next_point() const { return path_point(path(), (point_idx + 1) % path().size()); }
 
     bool operator==(const PathsPointIndex &) const = default;
 };

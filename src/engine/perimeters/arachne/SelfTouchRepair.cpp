@@ -27,7 +27,7 @@ std::unique_ptr<PolygonEdgeGrid> buildSegmentGrid(const Polygons &polygons, coor
     auto grid = std::make_unique<PolygonEdgeGrid>(cell_size, points);
     for (size_t poly = 0; poly < polygons.size(); ++poly)
         for (size_t point = 0; point < polygons[poly].points.size(); ++point)
-            grid->insert(PolygonsPointIndex(&polygons, uint32_t(poly), uint32_t(point)));
+            grid->insert(PolygonSegmentRef(&polygons, uint32_t(poly), uint32_t(point)));
     return grid;
 }
 
@@ -46,12 +46,10 @@ void repairSelfIntersections(coord_t epsilon, Polygons &polygons)
         Points &points = polygons[i].points;
         for (size_t j = 0; j < points.size(); ++j) {
             Point &p = points[j];
-            for (const PolygonsPointIndex &edge : grid->collect_nearby(p, epsilon)) {
-                const size_t size = edge.path().points.size();
-                const size_t k    = edge.point_idx;
-                if (edge.poly_idx == i && (j == k || j == (k + 1) % size))
+            for (const PolygonSegmentRef &edge : grid->collect_nearby(p, epsilon)) {
+                if (edge.poly_idx == i && (j == edge.point_idx || j == edge.next_point_idx()))
                     continue;
-                const Point a = edge.point(), b = edge.next_point();
+                const Point a = edge.from(), b = edge.to();
                 Point       closest;
                 distance_to_squared(Line(a, b), p, &closest);
                 if (length_squared(p - closest) > reach_sq)

@@ -4,22 +4,19 @@
 
 #include "geometry/Polygon.hpp"
 #include "perimeters/arachne/CellGrids.hpp"
-#include "perimeters/arachne/PathsPointIndex.hpp"
+#include "perimeters/arachne/PolygonSegmentRef.hpp"
 
 #include <memory>
 #include <utility>
 
 namespace Zintra::Arachne {
 
-using PolygonsPointIndex = PathsPointIndex<Polygons>;
-
-// The edge from an indexed point to the next point of its polygon.
 struct PolygonEdgeLocator
 {
-    std::pair<Point, Point> operator()(const PolygonsPointIndex &e) const { return { e.point(), e.next_point() }; }
+    std::pair<Point, Point> operator()(const PolygonSegmentRef &e) const { return { e.from(), e.to() }; }
 };
 
-using PolygonEdgeGrid = SegmentCellGrid<PolygonsPointIndex, PolygonEdgeLocator>;
+using PolygonEdgeGrid = SegmentCellGrid<PolygonSegmentRef, PolygonEdgeLocator>;
 
 // Every edge of the polygons filed under every cell it crosses.
 std::unique_ptr<PolygonEdgeGrid> buildSegmentGrid(const Polygons &polygons, coord_t cell_size);
