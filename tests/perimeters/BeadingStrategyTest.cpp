@@ -6,6 +6,7 @@
 #include "perimeters/arachne/BeadingStrategy/WideningBeadingStrategy.hpp"
 
 #include "mesh/MeshTestUtils.hpp"
+#include "platform/Logging.hpp"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,9 @@ TEST(LimitedBeadingStrategy, OddAndZeroLimits)
 
 TEST(BeadingStrategyFactory, BuildsTheStackAndLogsIt)
 {
+    // The stack is logged at debug level, below the default verbosity.
+    const int verbosity = get_log_verbosity();
+    set_log_verbosity(4);
     test::LogCapture log;
     const BeadingStrategyPtr full = make_beading_strategy(450, 400, 4000, 0.17f, true, 250, 100, 0.5, 0.5, 4, 30, 2, 0.5);
     EXPECT_EQ(full->strategy_name(), "LimitedBeadingStrategy+OuterWallOfsetBeadingStrategy+Widening+"
@@ -172,4 +176,5 @@ TEST(BeadingStrategyFactory, BuildsTheStackAndLogsIt)
     const BeadingStrategyPtr plain = make_beading_strategy(450, 400, 4000, 0.17f, false, 250, 100, 0.5, 0.5, 4, 0, 2, 0.5);
     EXPECT_EQ(plain->strategy_name(), "LimitedBeadingStrategy+RedistributeBeadingStrategy+DistributedBeadingStrategy");
     EXPECT_EQ(plain->count_change_length(0), 10000);
+    set_log_verbosity(verbosity);
 }
