@@ -164,7 +164,8 @@ TEST(Orienter, TurnsOntoABroadFace)
     struct Case { const char *name; TriangleMesh mesh; double broad_area; };
     const Case cases[] = {
         { "cube on an edge", turned(box_mesh(10., 10., 10., Vec3d(-5., -5., -5.)), pi / 4., Vec3d::UnitX()), 100. },
-        { "bracket on its side", turned(l_bracket(), pi / 2., Vec3d::UnitY()), 200. },
+        // Standing on the 3 x 20 mm end of its base; the broad faces are the base (800 mm2) and the back (600 mm2).
+        { "bracket on its side", turned(l_bracket(), pi / 2., Vec3d::UnitY()), 600. },
     };
     for (const Case &c : cases) {
         Orienter orienter(&c.mesh);
