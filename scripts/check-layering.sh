@@ -13,9 +13,9 @@ declare -A floor=(
   [clipping]=2
   [config]=3
   [mesh]=4
-  [emboss]=5 [meshboolean]=5 [measure]=5 [arrange]=5
+  [emboss]=5 [meshboolean]=5 [measure]=5
   [model]=6 [preset]=6
-  [print]=7 [perimeters]=7 [fill]=7 [support]=7 [algorithm]=7 [sla]=7
+  [print]=7 [arrange]=7 [perimeters]=7 [fill]=7 [support]=7 [algorithm]=7 [sla]=7
   [gcode]=8
   [format]=9
   [cli]=10
@@ -41,6 +41,8 @@ allowed=(
   "engine/config/PrintConfigLegacy.cpp -> format/GCodeThumbnailList.hpp"
   "engine/model/ModelLoading.cpp -> format/"
   "engine/model/PrintVolumeState.cpp -> print/BuildVolume.hpp"
+  # An instance fills the arrangement record, which arranges models with the print's filament classes.
+  "engine/model/ModelArrangePolygon.cpp -> arrange/ArrangePolygon.hpp"
 )
 
 # Upward includes allowed in source files only, never in headers.

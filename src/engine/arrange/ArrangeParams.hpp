@@ -9,6 +9,10 @@
 #include <functional>
 #include <string>
 
+namespace Zintra {
+class ConfigBase;
+}
+
 namespace Zintra::arrangement {
 
 struct ArrangeParams
@@ -50,6 +54,10 @@ struct ArrangeParams
     };
     std::function<void(const ArrangePolygon &)> on_item_packed;
     std::function<bool()>                       stop_condition;
+
+    // Adds the skirt distance in force to the bed shrink (and records it); in
+    // sequential printing half the extruder clearance is taken off the shrink.
+    void update_distance_from_config(const ConfigBase &config, const ArrangePolygons &selected);
 
     // The log line of the parameters: "{" and every "key":value pair followed by ",".
     std::string to_json_text() const;

@@ -29,6 +29,15 @@ struct indexed_triangle_set
     // Empty for the volume: no faces or no vertices.
     bool empty() const { return indices.empty() || vertices.empty(); }
     void clear() { indices.clear(); vertices.clear(); properties.clear(); }
+
+    // A face's record; a property list out of step with the faces is first
+    // replaced by default records, one per face.
+    FaceProperty &get_property(size_t face)
+    {
+        if (properties.size() != indices.size())
+            properties.assign(indices.size(), FaceProperty{});
+        return properties[face];
+    }
 };
 
 namespace Zintra {
