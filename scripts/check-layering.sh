@@ -39,6 +39,7 @@ allowed=(
   # print-volume states test against the build volume.
   "engine/config/PrintConfigLegacy.cpp -> format/GCodeThumbnailList.hpp"
   "engine/model/ModelLoading.cpp -> format/STL.hpp"
+  "engine/model/ModelLoading.cpp -> format/project/ProjectImporter.hpp"
   "engine/model/PrintVolumeState.cpp -> print/BuildVolume.hpp"
 )
 

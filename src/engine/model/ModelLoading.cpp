@@ -3,6 +3,7 @@
 #include "config/ConfigOptionDef.hpp"
 #include "platform/Exception.hpp"
 #include "format/STL.hpp"
+#include "format/project/ProjectImporter.hpp"
 #include "model/Model.hpp"
 #include "platform/Translation.hpp"
 
@@ -62,6 +63,27 @@ void sort_and_unique_substitutions(ValueSubstitutions &substitutions)
     substitutions.erase(last, substitutions.end());
 }
 
+// A project package read into the model; missing out-parameters are filled
+// into records of its own and dropped.
+bool read_project(const std::string &path, Model &model, DynamicPrintConfig *config, ConfigSubstitutionContext *substitutions,
+                  int load_strategy, PlateDataPtrs *plate_data, ProjectPresets *project_presets, bool *from_family,
+                  Semver *file_version, const ImportProgressFn &progress, ProjectInfoRecord *project_info, int plate_id)
+{
+    DynamicPrintConfig        own_config;
+    ConfigSubstitutionContext own_substitutions(SubstitutionRule::Report);
+    PlateDataPtrs             own_plates;
+    ProjectPresets            own_presets;
+    bool                      own_from_family = false;
+    Semver                    own_version;
+    const bool loaded = load_uvs_3mf(path.c_str(), config ? config : &own_config,
+                                     substitutions ? substitutions : &own_substitutions, &model,
+                                     plate_data ? plate_data : &own_plates, project_presets ? project_presets : &own_presets,
+                                     from_family ? from_family : &own_from_family, file_version ? file_version : &own_version,
+                                     progress, std::uint32_t(load_strategy), project_info, plate_id);
+    release_plate_data_list(own_plates);
+    return loaded;
+}
+
 } // namespace
 
 Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] DynamicPrintConfig *config,
@@ -90,7 +112,8 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
     else if (has_suffix(input_file, ".amf"))
         loaded = read_with_missing_reader(operation, "AMF", input_file);
     else if (has_suffix(input_file, ".3mf"))
-        loaded = read_with_missing_reader(operation, "3MF project", input_file);
+        loaded = read_project(input_file, model, config, substitutions, load_strategy, plate_data, project_presets, from_family,
+                              file_version, project_progress, project_info, plate_id);
     else
         throw_translated("Unknown file format. Input file must have .stl, .obj, .amf(.xml) extension.");
 
@@ -118,9 +141,22 @@ Model Model::read_from_archive(const std::string &input_file, [[maybe_unused]] D
                                [[maybe_unused]] ProjectInfoRecord *project_info)
 {
     static const char *const operation = "Zintra::Model::read_from_archive";
-    if (has_suffix(input_file, ".3mf"))
-        read_with_missing_reader(operation, "3MF project", input_file);
-    else if (has_suffix(input_file, ".zip.amf"))
+    if (has_suffix(input_file, ".3mf")) {
+        Model model;
+        bool  from_family = false;
+        if (!read_project(input_file, model, &config, &substitutions, load_strategy, plate_data, project_presets, &from_family,
+                          file_version, project_progress, project_info, 0))
+            throw_translated(msg_load_failed);
+        for (const int stage : { IMPORT_STAGE_ADD_INSTANCE, IMPORT_STAGE_UPDATE_GCODE, IMPORT_STAGE_CHECK_MODE_GCODE }) {
+            bool cancel = false;
+            if (project_progress)
+                project_progress(stage, 0, 1, cancel);
+            if (cancel)
+                throw RuntimeError("Canceled");
+        }
+        sort_and_unique_substitutions(substitutions.substitutions);
+        return model;
+    } else if (has_suffix(input_file, ".zip.amf"))
         read_with_missing_reader(operation, "AMF", input_file);
     else
         throw_translated("Unknown file format. Input file must have .3mf or .zip.amf extension.");
