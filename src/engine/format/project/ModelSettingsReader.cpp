@@ -49,7 +49,7 @@ bool _UVS_3MF_Importer::_handle_start_config_element(const char *name, const cha
 {
     const std::string element = name;
     if (element == "object")
-        return _handle_start_config_object(attributes);
+        return m_parsing_slice_info || _handle_start_config_object(attributes);
     if (element == "part" || element == "volume")
         return _handle_start_config_part(attributes);
     if (element == "mesh_stat")
@@ -57,7 +57,11 @@ bool _UVS_3MF_Importer::_handle_start_config_element(const char *name, const cha
     if (element == "metadata")
         return _handle_start_config_metadata(attributes);
     if (element == "plate")
-        return _handle_start_config_plater();
+        return m_parsing_slice_info || _handle_start_config_plater();
+    if (element == "filament")
+        return _handle_start_config_filament(attributes);
+    if (element == "warning")
+        return _handle_start_config_warning(attributes);
     if (element == "model_instance")
         return _handle_start_config_plater_instance();
     if (element == "assemble_item")
@@ -136,7 +140,12 @@ bool _UVS_3MF_Importer::_handle_start_config_metadata(const char **attributes)
 {
     const std::string key   = xml_attribute_string(attributes, "key");
     const std::string value = xml_attribute_string(attributes, "value");
-    if (!m_curr_plater) {
+    if (m_parsing_slice_info && key == "index") {
+        if (const auto filed = m_plater_data.find(std::atoi(value.c_str())); filed != m_plater_data.end())
+            m_curr_plater = filed->second.get();
+        return true;
+    }
+    if (!m_curr_plater && !m_parsing_slice_info) {
         const auto object = m_objects_metadata.find(m_curr_config_object);
         if (object == m_objects_metadata.end()) {
             add_error("Cannot find object for metadata, id " + std::to_string(m_curr_config_object));
@@ -149,6 +158,8 @@ bool _UVS_3MF_Importer::_handle_start_config_metadata(const char **attributes)
         return true;
     }
 
+    if (!m_curr_plater)
+        return true;
     PlateData          &plate  = *m_curr_plater;
     DynamicPrintConfig &config = plate.plate_config;
     const int           number = std::atoi(value.c_str());
@@ -181,6 +192,20 @@ bool _UVS_3MF_Importer::_handle_start_config_metadata(const char **attributes)
         plate.pick_file = value;
     else if (key == "pattern_bbox_file")
         plate.pattern_bbox_file = value;
+    else if (key == "printer_model_id")
+        plate.printer_model_id = value;
+    else if (key == "nozzle_diameters")
+        plate.nozzle_diameters = value;
+    else if (key == "prediction")
+        plate.prediction = value;
+    else if (key == "weight")
+        plate.weight = value;
+    else if (key == "outside")
+        plate.outside = value == "true";
+    else if (key == "support_used")
+        plate.support_used = value == "true";
+    else if (key == "label_object_enabled")
+        plate.label_object_enabled = value == "true";
     else if (key == "object_id")
         m_curr_instance.object_id = number;
     else if (key == "instance_id")
@@ -192,7 +217,8 @@ bool _UVS_3MF_Importer::_handle_start_config_metadata(const char **attributes)
 
 bool _UVS_3MF_Importer::_handle_start_config_plater()
 {
-    m_curr_plater = std::make_unique<PlateData>();
+    m_new_plate    = std::make_unique<PlateData>();
+    m_curr_plater = m_new_plate.get();
     return true;
 }
 
@@ -224,9 +250,12 @@ bool _UVS_3MF_Importer::_handle_end_config_plater()
         add_error("_handle_end_config_plater: don't find plate created before");
         return false;
     }
-    const int number = m_curr_plater->plate_index;
-    m_plater_data.try_emplace(number, std::move(m_curr_plater));
-    m_curr_plater.reset();
+    if (m_new_plate) {
+        const int number = m_new_plate->plate_index;
+        m_plater_data.try_emplace(number, std::move(m_new_plate));
+        m_new_plate.reset();
+    }
+    m_curr_plater = nullptr;
     return true;
 }
 

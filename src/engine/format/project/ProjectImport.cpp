@@ -353,8 +353,7 @@ bool _UVS_3MF_Importer::_read_entries(mz_zip_archive &archive, Model &model, Dyn
     return true;
 }
 
-// Entries read by name; the settings, presets, slice results and cut
-// information are passed over until their readers exist.
+// Entries read by name; the settings, presets and cut information are passed over until their readers exist.
 // A reader's exception becomes the load's error naming the entry.
 bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat, const std::string &name,
                                          DynamicPrintConfig &, ConfigSubstitutionContext &config_substitutions, ProjectPresets &,
@@ -380,6 +379,16 @@ bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_a
             }
             return true;
         }
+        if (m_load_config && is_name(name, slice_info_path)) {
+            // Adds to the plates of the model settings; a failure only ends this entry.
+            handled              = true;
+            m_parsing_slice_info = true;
+            _parse_xml_entry(archive, stat, &_UVS_3MF_Importer::_handle_start_config_xml_element,
+                             &_UVS_3MF_Importer::_handle_end_config_xml_element);
+            m_parsing_slice_info = false;
+            m_curr_plater        = nullptr;
+            return true;
+        }
         if (m_load_config && is_name(name, custom_gcode_per_layer_path)) {
             _extract_custom_gcodes_from_archive(archive, stat, *m_model);
             handled = true;
@@ -391,8 +400,7 @@ bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_a
     }
     const bool settings = m_load_config && (is_name(name, project_settings_path) || begins(name, print_settings_prefix) ||
                                             begins(name, process_settings_prefix) || begins(name, filament_settings_prefix) ||
-                                            begins(name, machine_settings_prefix) || is_name(name, custom_gcode_per_layer_path) ||
-                                            is_name(name, slice_info_path));
+                                            begins(name, machine_settings_prefix));
     handled = settings || is_name(name, cut_information_path);
     return true;
 }

@@ -210,6 +210,8 @@ private:
     bool _handle_start_config_plater_instance();
     bool _handle_end_config_plater_instance();
     bool _handle_end_config_plater();
+    bool _handle_start_config_filament(const char **attributes);
+    bool _handle_start_config_warning(const char **attributes);
 
     // Assembly of the loaded objects, instances and plates.
     bool _split_instances_of_other_producers(Model &model, ConfigSubstitutionContext &config_substitutions);
@@ -262,7 +264,11 @@ private:
     std::map<int, std::unique_ptr<PlateData>> m_plater_data;
     int                        m_curr_config_object = -1;
     int                        m_curr_config_part   = -1;
-    std::unique_ptr<PlateData> m_curr_plater;
+    // The plate being read: the model settings' new plate, or a filed one
+    // that the slice results add to.
+    std::unique_ptr<PlateData> m_new_plate;
+    PlateData                 *m_curr_plater = nullptr;
+    bool                       m_parsing_slice_info = false;
     struct PlateInstance
     {
         int object_id   = -1;
