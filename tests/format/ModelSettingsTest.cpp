@@ -281,5 +281,34 @@ TEST_F(ProjectPackage, SinglePlateLoadKeepsOnlyThatPlatesObjects)
         EXPECT_EQ(load_project(path, plate_id)->model.objects.size(), 2u) << plate_id;
 }
 
+TEST_F(ProjectPackage, ExtruderOverridesAreClampedToTheProjectsFilaments)
+{
+    struct Case
+    {
+        const char *value;
+        int         filaments; // 0: the configuration has no filament list
+        int         expected;
+    };
+    for (const Case &test : {Case{"5", 0, 5}, Case{"5", 4, 1}, Case{"4", 4, 4}, Case{"-3", 0, 1}, Case{"0", 0, 1}}) {
+        SCOPED_TRACE(test.value);
+        const std::string path = package_with_settings(
+            m_temp, std::string("<object id=\"1\"><metadata key=\"extruder\" value=\"") + test.value +
+                        "\"/><part id=\"1\"><metadata key=\"extruder\" value=\"2\"/></part></object>");
+        DynamicPrintConfig config;
+        if (test.filaments)
+            config.set_key_value("filament_settings_id",
+                                 std::make_unique<ConfigOptionStrings>(std::vector<std::string>(std::size_t(test.filaments), "PLA")));
+        Model model;
+        PlateDataPtrs plates;
+        ProjectPresets presets;
+        bool from_family = false;
+        Semver version;
+        ASSERT_TRUE(load_uvs_3mf(path.c_str(), &config, &test_substitutions(), &model, &plates, &presets, &from_family, &version, {},
+                                 LoadStrategy::LoadModel));
+        EXPECT_EQ(model.objects.front()->config.option("extruder")->getInt(), test.expected);
+        EXPECT_FALSE(model.objects.front()->volumes.front()->config.has("extruder")) << "a single part follows its object";
+    }
+}
+
 } // namespace
 } // namespace Zintra
