@@ -75,6 +75,9 @@ public:
         return object;
     }
 
+    // An object with one 2 mm cube at the origin.
+    static ModelObject *add_plain_cube(Model &model, const std::string &name) { return add_cube(model, name, 2., Vec3d::Zero()); }
+
     std::string save(Model &model, std::uint32_t strategy, const std::string &name = "project.3mf")
     {
         const std::string path = m_temp.file(name);

@@ -226,6 +226,7 @@ TEST_F(ProjectPackage, SharedMeshIsWrittenOnceAndFoundByEveryVolume)
         const ModelObject &first = *loaded->model.objects[0], &second = *loaded->model.objects[1];
         EXPECT_EQ(first.volumes[0]->mesh_ptr(), first.volumes[1]->mesh_ptr());
         EXPECT_EQ(first.volumes[0]->mesh_ptr(), second.volumes[1]->mesh_ptr());
+        EXPECT_EQ(first.volumes[0]->get_convex_hull(), second.volumes[1]->get_convex_hull()) << "one hull per shared mesh";
         EXPECT_NE(first.volumes[0]->mesh_ptr(), second.volumes[0]->mesh_ptr());
     }
 }

@@ -224,6 +224,8 @@ bool _UVS_3MF_Importer::_assemble_objects(Model &model, ConfigSubstitutionContex
         }
         if (!_generate_volumes_new(object, sub_objects, *records, config_substitutions))
             return false;
+        if (const auto cut = cut_infos_by_object.find(index + 1); cut != cut_infos_by_object.end())
+            _apply_cut_info(object, cut->second);
     }
     return true;
 }

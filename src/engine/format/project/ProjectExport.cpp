@@ -363,10 +363,9 @@ bool _UVS_3MF_Exporter::_save_model_to_file(const std::string &filename, Model &
     return true;
 }
 
-// The entries below belong to the cut information and settings of the
-// project; until their writers come they add nothing.
+// The entries below belong to the settings and presets of the project; until
+// their writers come they add nothing.
 bool _UVS_3MF_Exporter::_add_project_config_file_to_archive(mz_zip_archive &, const DynamicPrintConfig &, Model &) { return true; }
 bool _UVS_3MF_Exporter::_add_project_embedded_presets_to_archive(mz_zip_archive &, Model &, const ProjectPresets &) { return true; }
-bool _UVS_3MF_Exporter::_add_cut_information_file_to_archive(mz_zip_archive &, Model &) { return true; }
 
 } // namespace Zintra

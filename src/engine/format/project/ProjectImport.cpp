@@ -353,7 +353,7 @@ bool _UVS_3MF_Importer::_read_entries(mz_zip_archive &archive, Model &model, Dyn
     return true;
 }
 
-// Entries read by name; the settings, presets and cut information are passed over until their readers exist.
+// Entries read by name; the settings and presets are passed over until their readers exist.
 // A reader's exception becomes the load's error naming the entry.
 bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat, const std::string &name,
                                          DynamicPrintConfig &, ConfigSubstitutionContext &config_substitutions, ProjectPresets &,
@@ -367,6 +367,11 @@ bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_a
         }
         if (is_name(name, layer_config_ranges_path)) {
             _extract_layer_ranges_from_archive(archive, stat, config_substitutions);
+            handled = true;
+            return true;
+        }
+        if (is_name(name, cut_information_path)) {
+            _extract_cut_info_from_archive(archive, stat);
             handled = true;
             return true;
         }
@@ -401,7 +406,7 @@ bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_a
     const bool settings = m_load_config && (is_name(name, project_settings_path) || begins(name, print_settings_prefix) ||
                                             begins(name, process_settings_prefix) || begins(name, filament_settings_prefix) ||
                                             begins(name, machine_settings_prefix));
-    handled = settings || is_name(name, cut_information_path);
+    handled = settings;
     return true;
 }
 

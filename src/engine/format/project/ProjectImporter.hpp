@@ -38,6 +38,22 @@ bool load_uvs_3mf(const char *path, DynamicPrintConfig *config, ConfigSubstituti
 // The bytes of the project's cover picture; empty when it cannot be read.
 std::string uvs_3mf_get_thumbnail(const char *path);
 
+// A cut connector as the package records it: the volume by its position.
+struct ImportedConnector
+{
+    int   volume_id   = 0;
+    int   type        = 0;
+    float r_tolerance = 0.f;
+    float h_tolerance = 0.f;
+};
+struct ImportedCutInfo
+{
+    std::uint64_t                  id             = 0;
+    std::uint64_t                  check_sum      = 1;
+    std::uint64_t                  connectors_cnt = 0;
+    std::vector<ImportedConnector> connectors;
+};
+
 class _UVS_3MF_Importer
 {
 public:
@@ -131,6 +147,8 @@ public:
                                const PartConfigRecords &part_records, ConfigSubstitutionContext &config_substitutions);
 
     // Side entries that belong to objects, keyed by the object's 1-based position.
+    std::map<int, ImportedCutInfo>        cut_infos_by_object;
+    void _extract_cut_info_from_archive(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat);
     std::map<int, std::vector<double>>    layer_heights_by_object;
     std::map<int, t_layer_config_ranges>  layer_ranges_by_object;
     void _extract_layer_height_profiles_from_archive(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat);
@@ -219,6 +237,7 @@ private:
     bool _assemble_objects(Model &model, ConfigSubstitutionContext &config_substitutions, int plate_id);
     bool _hand_over_plates(Model &model, PlateDataPtrs &plate_data_list);
     void _remove_objects_without_volumes(Model &model, bool plate_filter);
+    void _apply_cut_info(ModelObject &object, const ImportedCutInfo &cut);
 
     mutable std::mutex       m_mutex;
     std::vector<std::string> m_errors;

@@ -208,6 +208,7 @@ bool _UVS_3MF_Importer::_generate_volumes_new(ModelObject &object, const std::ve
         ModelVolume *volume = nullptr;
         if (source) {
             volume = object.add_volume_sharing_mesh(*source, ModelVolumeType::NORMAL_PART);
+            volume->set_convex_hull(source->get_convex_hull());
             BOOST_LOG_TRIVIAL(info) << generate_name << boost::format(": line %1%, create volume using shared_mesh %2%") % __LINE__ % source;
         } else {
             const int vertex_count = int(parsed.vertices.size());
