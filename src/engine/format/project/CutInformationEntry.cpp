@@ -69,19 +69,9 @@ void _UVS_3MF_Importer::_extract_cut_info_from_archive(mz_zip_archive &archive, 
         add_error("Error while reading cut information data to buffer");
         return;
     }
-    const pt::ptree tree = parse_side_entry_xml(text);
-    for (const auto &[element, object] : tree.get_child("objects")) {
-        if (element.starts_with("<xml"))
-            continue;
-        const int id = object.get<int>("<xmlattr>.id", -1);
-        if (id <= 0) {
-            add_error("Found invalid object id");
-            continue;
-        }
-        if (cut_infos_by_object.count(id)) {
-            add_error("Found duplicated cut_object_id");
-            continue;
-        }
+    const auto report = [this](const std::string &error) { add_error(error); };
+    read_entry_objects(parse_side_entry_xml(text), cut_infos_by_object, "Found duplicated cut_object_id", report,
+                       [&](int id, const pt::ptree &object) {
         ImportedCutInfo cut;
         for (const auto &[name, child] : object) {
             if (name == "cut_id") {
@@ -97,7 +87,7 @@ void _UVS_3MF_Importer::_extract_cut_info_from_archive(mz_zip_archive &archive, 
             }
         }
         cut_infos_by_object.emplace(id, std::move(cut));
-    }
+    });
 }
 
 void _UVS_3MF_Importer::_apply_cut_info(ModelObject &object, const ImportedCutInfo &cut)

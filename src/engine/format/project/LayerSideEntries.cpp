@@ -156,19 +156,9 @@ void _UVS_3MF_Importer::_extract_layer_ranges_from_archive(mz_zip_archive &archi
         add_error("Error while reading layer config ranges data to buffer");
         return;
     }
-    const pt::ptree tree = parse_side_entry_xml(text);
-    for (const auto &[element, object] : tree.get_child("objects")) {
-        if (element.starts_with("<xml"))
-            continue;
-        const int id = object.get<int>("<xmlattr>.id", -1);
-        if (id <= 0) {
-            add_error("Found invalid object id");
-            continue;
-        }
-        if (layer_ranges_by_object.count(id)) {
-            add_error("Found duplicated layer config range");
-            continue;
-        }
+    const auto report = [this](const std::string &error) { add_error(error); };
+    read_entry_objects(parse_side_entry_xml(text), layer_ranges_by_object, "Found duplicated layer config range", report,
+                       [&](int id, const pt::ptree &object) {
         t_layer_config_ranges ranges;
         for (const auto &[range_name, range] : object) {
             if (range_name != "range")
@@ -185,7 +175,7 @@ void _UVS_3MF_Importer::_extract_layer_ranges_from_archive(mz_zip_archive &archi
         }
         if (!ranges.empty())
             layer_ranges_by_object.emplace(id, std::move(ranges));
-    }
+    });
 }
 
 } // namespace Zintra
