@@ -11,11 +11,10 @@ namespace Zintra {
 namespace {
 
 using test::ProjectPackage;
+using test::has_error;
+using test::write_package;
+using test::rels_with_model;
 
-const std::string rels_with_model =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Target=\"/3D/3dmodel.model\" Id=\"a\" Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
-    "</Relationships>";
 
 std::string model_part(const std::string &attributes, const std::string &resources, const std::string &build)
 {
@@ -29,27 +28,7 @@ const std::string triangle_object =
     "<vertex x=\"0\" y=\"0\" z=\"1\"/></vertices><triangles><triangle v1=\"0\" v2=\"1\" v3=\"2\" paint_color=\"4\"/>"
     "</triangles></mesh></object>";
 
-// Writes a package of the given entries, in order.
-std::string write_package(const test::TempFolder &folder, const std::string &name,
-                          const std::vector<std::pair<std::string, std::string>> &files)
-{
-    const std::string path = folder.file(name);
-    ZipArchive archive;
-    EXPECT_TRUE(open_zip_writer(&archive.arch, path));
-    for (const auto &[entry, bytes] : files)
-        EXPECT_TRUE(mz_zip_writer_add_mem(&archive.arch, entry.c_str(), bytes.data(), bytes.size(), MZ_DEFAULT_LEVEL));
-    EXPECT_TRUE(mz_zip_writer_finalize_archive(&archive.arch));
-    EXPECT_TRUE(close_zip_writer(&archive.arch));
-    return path;
-}
 
-bool has_error(const _UVS_3MF_Importer &importer, const std::string &text)
-{
-    for (const std::string &error : importer.errors())
-        if (error.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 TEST_F(ProjectPackage, PackageOfAnotherProducerReadsUnitsNamesAndBuildItems)
 {
@@ -61,14 +40,17 @@ TEST_F(ProjectPackage, PackageOfAnotherProducerReadsUnitsNamesAndBuildItems)
     });
     const auto loaded = load(path);
     ASSERT_TRUE(loaded->ok);
-    ASSERT_EQ(loaded->model.objects.size(), 1u);
-    const ModelObject &object = *loaded->model.objects.front();
-    EXPECT_EQ(object.name, "other");
-    ASSERT_EQ(object.instances.size(), 2u);
+    ASSERT_EQ(loaded->model.objects.size(), 2u) << "another producer's placements become objects";
+    const ModelObject &object = *loaded->model.objects.front(), &copy = *loaded->model.objects.back();
+    EXPECT_EQ(object.name, "Object_1");
+    ASSERT_EQ(object.instances.size(), 1u);
+    ASSERT_EQ(copy.instances.size(), 1u);
     EXPECT_FALSE(object.instances[0]->printable);
-    EXPECT_TRUE(object.instances[1]->printable);
-    EXPECT_EQ(object.instances[0]->get_offset(), Vec3d(10., 0., 0.)) << "placements are not scaled";
-    EXPECT_TRUE(object.instances[1]->get_matrix().isApprox(Transform3d::Identity())) << "a flat transform is refused";
+    EXPECT_TRUE(copy.instances[0]->printable);
+    const Vec3d corner = object.instances[0]->get_matrix() * object.volumes[0]->get_matrix() *
+                         object.volumes[0]->mesh().its.vertices[0].cast<double>();
+    EXPECT_TRUE(corner.isApprox(Vec3d(10. + 25.4, 50.8, 76.2), 1e-4)) << "placements are not scaled: " << corner;
+    EXPECT_TRUE(copy.instances[0]->get_matrix().linear().isApprox(Matrix3d::Identity())) << "a flat transform is refused";
     const auto &parsed = loaded->importer.current_objects().at({"", 1});
     EXPECT_EQ(parsed.vertices[0], Vec3f(25.4f, 50.8f, 76.2f));
     EXPECT_EQ(parsed.vertices[1], Vec3f(15.f * 25.4f, 25.4f, 0.f));
@@ -300,9 +282,21 @@ TEST_F(ProjectPackage, EveryConsortiumSampleParses)
         ++count;
         const auto loaded = load(entry.path().string());
         EXPECT_TRUE(loaded->ok) << entry.path() << ::testing::PrintToString(loaded->importer.errors());
-        EXPECT_FALSE(loaded->model.objects.empty()) << entry.path();
-        for (const ModelObject *object : loaded->model.objects)
+        // Objects made only of beam lattices have no triangles and are dropped.
+        if (entry.path().parent_path().filename() != "beam_lattice")
+            EXPECT_FALSE(loaded->model.objects.empty()) << entry.path();
+        for (const ModelObject *object : loaded->model.objects) {
             EXPECT_FALSE(object->instances.empty()) << entry.path();
+            EXPECT_FALSE(object->volumes.empty()) << entry.path();
+            EXPECT_FALSE(object->name.empty()) << entry.path();
+        }
+        // The model loader reaches the same reader; lattice-only files fail as empty.
+        try {
+            const Model model = Model::read_from_file(entry.path().string(), nullptr, nullptr, LoadStrategy::LoadModel);
+            EXPECT_EQ(model.objects.size(), loaded->model.objects.size()) << entry.path();
+        } catch (const RuntimeError &e) {
+            EXPECT_TRUE(loaded->model.objects.empty()) << entry.path() << e.what();
+        }
     }
     EXPECT_GT(count, 0);
 }

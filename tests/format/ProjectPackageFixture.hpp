@@ -20,6 +20,41 @@
 
 namespace Zintra::test {
 
+// The package relationships of a main model part.
+inline const std::string rels_with_model =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Target=\"/3D/3dmodel.model\" Id=\"a\" Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
+    "</Relationships>";
+
+// Writes a package of the given entries, in order.
+inline std::string write_package(const TempFolder &folder, const std::string &name,
+                                 const std::vector<std::pair<std::string, std::string>> &files)
+{
+    const std::string path = folder.file(name);
+    ZipArchive archive;
+    EXPECT_TRUE(open_zip_writer(&archive.arch, path));
+    for (const auto &[entry, bytes] : files)
+        EXPECT_TRUE(mz_zip_writer_add_mem(&archive.arch, entry.c_str(), bytes.data(), bytes.size(), MZ_DEFAULT_LEVEL));
+    EXPECT_TRUE(mz_zip_writer_finalize_archive(&archive.arch));
+    EXPECT_TRUE(close_zip_writer(&archive.arch));
+    return path;
+}
+
+inline bool has_error(const _UVS_3MF_Importer &importer, const std::string &text)
+{
+    for (const std::string &error : importer.errors())
+        if (error.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// One substitution record shared by the tests that parse settings.
+inline ConfigSubstitutionContext &test_substitutions()
+{
+    static ConfigSubstitutionContext context(SubstitutionRule::Report);
+    return context;
+}
+
 class ProjectPackage : public ::testing::Test
 {
 public:
@@ -39,6 +74,9 @@ public:
         object->add_instance()->set_offset(offset);
         return object;
     }
+
+    // An object with one 2 mm cube at the origin.
+    static ModelObject *add_plain_cube(Model &model, const std::string &name) { return add_cube(model, name, 2., Vec3d::Zero()); }
 
     std::string save(Model &model, std::uint32_t strategy, const std::string &name = "project.3mf")
     {
@@ -67,6 +105,19 @@ public:
         }
         close_zip_reader(&archive.arch);
         return result;
+    }
+
+    // Rewrites the package with one more entry after the others.
+    static void add_entry(const std::string &path, const std::string &name, const std::string &bytes)
+    {
+        const auto files = entries(path);
+        ZipArchive archive;
+        ASSERT_TRUE(open_zip_writer(&archive.arch, path));
+        for (const auto &[entry, data] : files)
+            ASSERT_TRUE(mz_zip_writer_add_mem(&archive.arch, entry.c_str(), data.data(), data.size(), MZ_DEFAULT_LEVEL));
+        ASSERT_TRUE(mz_zip_writer_add_mem(&archive.arch, name.c_str(), bytes.data(), bytes.size(), MZ_DEFAULT_LEVEL));
+        ASSERT_TRUE(mz_zip_writer_finalize_archive(&archive.arch));
+        ASSERT_TRUE(close_zip_writer(&archive.arch));
     }
 
     // Loads with the importer kept, so that its parsed objects can be looked at.

@@ -80,7 +80,9 @@ void expect_scene_kept(const ProjectPackage::Loaded &loaded, const Model &saved)
         const ModelObject &object   = *loaded.model.objects[o];
         ASSERT_EQ(object.instances.size(), original.instances.size());
         for (std::size_t i = 0; i < original.instances.size(); ++i) {
-            EXPECT_TRUE(object.instances[i]->get_matrix().isApprox(original.instances[i]->get_matrix(), 1e-8)) << o << " " << i;
+            // A single part moves to its object's origin; the world placements are compared below.
+            if (original.volumes.size() > 1)
+                EXPECT_TRUE(object.instances[i]->get_matrix().isApprox(original.instances[i]->get_matrix(), 1e-8)) << o << " " << i;
             EXPECT_EQ(object.instances[i]->printable, original.instances[i]->printable);
         }
         const std::vector<const Parsed *> meshes = meshes_of(loaded.importer, object);
@@ -91,7 +93,17 @@ void expect_scene_kept(const ProjectPackage::Loaded &loaded, const Model &saved)
             expect_same_mesh(*meshes[v], *original.volumes[v]);
             EXPECT_TRUE(components->components[v].transform.isApprox(original.volumes[v]->get_matrix(), 1e-8));
         }
-        EXPECT_TRUE(object.volumes.empty());
+        ASSERT_EQ(object.volumes.size(), original.volumes.size());
+        for (std::size_t v = 0; v < original.volumes.size(); ++v) {
+            const ModelVolume &volume = *object.volumes[v], &source = *original.volumes[v];
+            for (std::size_t i = 0; i < original.instances.size(); ++i) {
+                const Transform3d placed = object.instances[i]->get_matrix() * volume.get_matrix();
+                const Transform3d wanted = original.instances[i]->get_matrix() * source.get_matrix();
+                EXPECT_TRUE(placed.isApprox(wanted, 1e-8)) << o << " " << v << " " << i;
+            }
+            for (std::size_t t = 0; t < volume.mesh().its.indices.size(); ++t)
+                EXPECT_EQ(volume.color_paint.triangle_as_hex_string(int(t)), source.color_paint.triangle_as_hex_string(int(t)));
+        }
     }
 }
 
@@ -187,7 +199,7 @@ TEST_F(ProjectPackage, ProjectInformationRoundTrips)
     EXPECT_EQ(model.design_info->DesignerUserId, "42");
     EXPECT_EQ(project.model_id, "M-7");
     EXPECT_EQ(project.region, "eu");
-    EXPECT_EQ(model.objects.front()->name, "") << "a family package keeps its objects' names for the model settings";
+    EXPECT_EQ(model.objects.front()->name, "Box") << "the name comes back through the model settings";
 }
 
 TEST_F(ProjectPackage, SharedMeshIsWrittenOnceAndFoundByEveryVolume)
@@ -208,7 +220,14 @@ TEST_F(ProjectPackage, SharedMeshIsWrittenOnceAndFoundByEveryVolume)
                 ++mesh_objects;
         EXPECT_EQ(mesh_objects, 2u); // each object's own cube; the shared copies are referenced
         EXPECT_NE(files.at("3D/3dmodel.model").find(uuid_tail_components_shared), std::string::npos);
-        expect_scene_kept(*load(path), saved);
+        const auto loaded = load(path);
+        expect_scene_kept(*loaded, saved);
+        ASSERT_EQ(loaded->model.objects.size(), 2u);
+        const ModelObject &first = *loaded->model.objects[0], &second = *loaded->model.objects[1];
+        EXPECT_EQ(first.volumes[0]->mesh_ptr(), first.volumes[1]->mesh_ptr());
+        EXPECT_EQ(first.volumes[0]->mesh_ptr(), second.volumes[1]->mesh_ptr());
+        EXPECT_EQ(first.volumes[0]->get_convex_hull(), second.volumes[1]->get_convex_hull()) << "one hull per shared mesh";
+        EXPECT_NE(first.volumes[0]->mesh_ptr(), second.volumes[0]->mesh_ptr());
     }
 }
 

@@ -189,8 +189,10 @@ TEST(ModelReadFromArchive, UpstreamPackagesLoadThroughBothEntries)
     source.objects[0]->add_instance();
     const std::string ours = folder.file("ours.3mf");
     ASSERT_TRUE(store_upstream_3mf(ours.c_str(), &source, nullptr, false));
-    // Our own writer does not name the upstream program, so the probe refuses its packages.
-    EXPECT_EQ(runtime_error_of([&] { Model::read_from_file(ours); }), "Loading of a model file failed.");
+    // Our own writer does not name the upstream program, so the probe refuses its
+    // packages and the project reader takes them; it finds no object it can place.
+    EXPECT_EQ(runtime_error_of([&] { Model::read_from_file(ours); }),
+              "The supplied file couldn't be read because it's empty");
 
     // The same package under the upstream program's name.
     ZipArchive in, out;

@@ -1,7 +1,7 @@
 // The "Metadata/" entries of the upstream 3MF writer: layer data, resin
 // points and holes, the print configuration and the model configuration.
 #include "config/DynamicPrintConfig.hpp"
-#include "format/LayerSettingsTexts.hpp"
+#include "format/project/LayerSideEntries.hpp"
 #include "format/SecondDialect3mfNames.hpp"
 #include "format/UpstreamPackageTexts.hpp"
 #include "format/UpstreamPackageWriter.hpp"

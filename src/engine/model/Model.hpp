@@ -131,6 +131,13 @@ public:
         connectors_cnt = other.connectors_cnt;
     }
     void init() { assign_fresh_id(); }
+    // The identity as a saved project recorded it.
+    void restore(ObjectID cut_id, uint64_t sum, uint64_t count)
+    {
+        set_id(cut_id);
+        check_sum      = sum;
+        connectors_cnt = count;
+    }
 };
 
 struct SlaSupportPoint
@@ -245,6 +252,8 @@ public:
     // Computed on first use: reading a large model should not pay for hulls
     // nobody asks for. Null for a mesh of fewer than two facets.
     const std::shared_ptr<const TriangleMesh> &get_convex_hull() const;
+    // Volumes sharing one mesh share its hull too.
+    void set_convex_hull(std::shared_ptr<const TriangleMesh> hull) { m_convex_hull = std::move(hull); }
     void calculate_convex_hull_2d(const Transform3d &placement);
     const Polygon &get_convex_hull_2d(const Transform3d &instance_matrix);
     void center_geometry(bool update_source_offset);

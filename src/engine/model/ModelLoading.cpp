@@ -4,6 +4,7 @@
 #include "format/OBJ.hpp"
 #include "format/STL.hpp"
 #include "format/UpstreamPackageReader.hpp"
+#include "format/project/ProjectImporter.hpp"
 #include "model/Model.hpp"
 #include "platform/Exception.hpp"
 #include "platform/Translation.hpp"
@@ -84,6 +85,27 @@ void sort_and_unique_substitutions(ValueSubstitutions &substitutions)
     substitutions.erase(last, substitutions.end());
 }
 
+// A project package read into the model; missing out-parameters are filled
+// into records of its own and dropped.
+bool read_project(const std::string &path, Model &model, DynamicPrintConfig *config, ConfigSubstitutionContext *substitutions,
+                  int load_strategy, PlateDataPtrs *plate_data, ProjectPresets *project_presets, bool *from_family,
+                  Semver *file_version, const ImportProgressFn &progress, ProjectInfoRecord *project_info, int plate_id)
+{
+    DynamicPrintConfig        own_config;
+    ConfigSubstitutionContext own_substitutions(SubstitutionRule::Report);
+    PlateDataPtrs             own_plates;
+    ProjectPresets            own_presets;
+    bool                      own_from_family = false;
+    Semver                    own_version;
+    const bool loaded = load_uvs_3mf(path.c_str(), config ? config : &own_config,
+                                     substitutions ? substitutions : &own_substitutions, &model,
+                                     plate_data ? plate_data : &own_plates, project_presets ? project_presets : &own_presets,
+                                     from_family ? from_family : &own_from_family, file_version ? file_version : &own_version,
+                                     progress, std::uint32_t(load_strategy), project_info, plate_id);
+    release_plate_data_list(own_plates);
+    return loaded;
+}
+
 } // namespace
 
 Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *config,
@@ -121,7 +143,8 @@ Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *c
             loaded = load_upstream_3mf(input_file.c_str(), config ? *config : scratch_config,
                                        substitutions ? *substitutions : scratch_substitutions, &model, true);
         else
-            loaded = read_with_missing_reader(operation, "3MF project", input_file);
+            loaded = read_project(input_file, model, config, substitutions, load_strategy, plate_data, project_presets,
+                                  from_family, file_version, project_progress, project_info, plate_id);
     } else
         throw_translated("Unknown file format. Input file must have .stl, .obj, .amf(.xml) extension.");
 
@@ -159,7 +182,8 @@ Model Model::read_from_archive(const std::string &input_file, DynamicPrintConfig
             loaded    = load_upstream_3mf(input_file.c_str(), config, substitutions, &model, true);
             file_type = 1;
         } else
-            loaded = read_with_missing_reader(operation, "3MF project", input_file);
+            loaded = read_project(input_file, model, &config, &substitutions, load_strategy, plate_data,
+                                  project_presets, nullptr, file_version, project_progress, project_info, 0);
     } else if (has_suffix(input_file, ".zip.amf"))
         loaded = read_with_missing_reader(operation, "AMF", input_file);
     else

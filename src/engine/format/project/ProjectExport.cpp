@@ -363,18 +363,9 @@ bool _UVS_3MF_Exporter::_save_model_to_file(const std::string &filename, Model &
     return true;
 }
 
-// The entries below belong to the model settings, slice results, side files
-// and settings of the project; until their writers come they add nothing.
-bool _UVS_3MF_Exporter::_add_bbox_file_to_archive(mz_zip_archive &, const PlateBBoxData &, int) { return true; }
-bool _UVS_3MF_Exporter::_add_layer_height_profile_file_to_archive(mz_zip_archive &, Model &) { return true; }
-bool _UVS_3MF_Exporter::_add_layer_config_ranges_file_to_archive(mz_zip_archive &, Model &) { return true; }
-bool _UVS_3MF_Exporter::_add_custom_gcode_per_print_z_file_to_archive(mz_zip_archive &, Model &, const DynamicPrintConfig *) { return true; }
+// The entries below belong to the settings and presets of the project; until
+// their writers come they add nothing.
 bool _UVS_3MF_Exporter::_add_project_config_file_to_archive(mz_zip_archive &, const DynamicPrintConfig &, Model &) { return true; }
 bool _UVS_3MF_Exporter::_add_project_embedded_presets_to_archive(mz_zip_archive &, Model &, const ProjectPresets &) { return true; }
-bool _UVS_3MF_Exporter::_add_model_config_file_to_archive(mz_zip_archive &, const Model &, PlateDataPtrs &,
-                                                          const ObjectExportDataMap &, int, bool, bool) { return true; }
-bool _UVS_3MF_Exporter::_add_cut_information_file_to_archive(mz_zip_archive &, Model &) { return true; }
-bool _UVS_3MF_Exporter::_add_slice_info_config_file_to_archive(mz_zip_archive &, const Model &, PlateDataPtrs &,
-                                                               const ObjectExportDataMap &, const DynamicPrintConfig *) { return true; }
 
 } // namespace Zintra

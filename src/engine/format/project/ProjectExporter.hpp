@@ -107,6 +107,9 @@ private:
     bool _add_model_config_file_to_archive(mz_zip_archive &archive, const Model &model, PlateDataPtrs &plate_data_list,
                                            const ObjectExportDataMap &objects, int export_plate_idx, bool save_gcode,
                                            bool use_loaded_id);
+    void _add_part_to_model_config(std::string &out, const ModelVolume &volume, int id) const;
+    void _add_plate_to_model_config(std::string &out, const Model &model, const PlateData &plate, const ObjectExportDataMap &objects,
+                                    bool save_gcode, bool use_loaded_id) const;
     bool _add_cut_information_file_to_archive(mz_zip_archive &archive, Model &model);
     bool _add_slice_info_config_file_to_archive(mz_zip_archive &archive, const Model &model, PlateDataPtrs &plate_data_list,
                                                 const ObjectExportDataMap &objects, const DynamicPrintConfig *config);

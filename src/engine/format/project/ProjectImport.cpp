@@ -191,6 +191,7 @@ bool _UVS_3MF_Importer::_load_model_from_file(const std::string &path, Model &mo
                                               ConfigSubstitutionContext &config_substitutions, const ImportProgressFn &progress,
                                               ProjectInfoRecord *project, int plate_id)
 {
+    m_package_path = path;
     if (m_load_restore) {
         BOOST_LOG_TRIVIAL(info) << load_name << "import 3mf IMPORT_STAGE_RESTORE\n";
         if (!report(progress, IMPORT_STAGE_RESTORE, 0, 1))
@@ -352,29 +353,61 @@ bool _UVS_3MF_Importer::_read_entries(mz_zip_archive &archive, Model &model, Dyn
     return true;
 }
 
-// The settings, presets, custom G-code, model settings, slice results and
-// side files of a project have their own readers; their entries are passed
-// over until those readers exist.
-bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &, const mz_zip_archive_file_stat &, const std::string &name,
-                                         DynamicPrintConfig &, ConfigSubstitutionContext &, ProjectPresets &, bool &handled)
+// Entries read by name; the settings and presets are passed over until their readers exist.
+// A reader's exception becomes the load's error naming the entry.
+bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat, const std::string &name,
+                                         DynamicPrintConfig &, ConfigSubstitutionContext &config_substitutions, ProjectPresets &,
+                                         bool &handled)
 {
+    try {
+        if (is_name(name, layer_heights_profile_path)) {
+            _extract_layer_height_profiles_from_archive(archive, stat);
+            handled = true;
+            return true;
+        }
+        if (is_name(name, layer_config_ranges_path)) {
+            _extract_layer_ranges_from_archive(archive, stat, config_substitutions);
+            handled = true;
+            return true;
+        }
+        if (is_name(name, cut_information_path)) {
+            _extract_cut_info_from_archive(archive, stat);
+            handled = true;
+            return true;
+        }
+        if (is_name(name, model_settings_path)) {
+            handled = true;
+            if (!_parse_xml_entry(archive, stat, &_UVS_3MF_Importer::_handle_start_config_xml_element,
+                                  &_UVS_3MF_Importer::_handle_end_config_xml_element)) {
+                add_error("Archive does not contain a valid model config");
+                return false;
+            }
+            return true;
+        }
+        if (m_load_config && is_name(name, slice_info_path)) {
+            // Adds to the plates of the model settings; a failure only ends this entry.
+            handled              = true;
+            m_parsing_slice_info = true;
+            _parse_xml_entry(archive, stat, &_UVS_3MF_Importer::_handle_start_config_xml_element,
+                             &_UVS_3MF_Importer::_handle_end_config_xml_element);
+            m_parsing_slice_info = false;
+            m_curr_plater        = nullptr;
+            return true;
+        }
+        if (m_load_config && is_name(name, custom_gcode_per_layer_path)) {
+            _extract_custom_gcodes_from_archive(archive, stat, *m_model);
+            handled = true;
+            return true;
+        }
+    } catch (const std::exception &e) {
+        add_error(name + ": " + e.what());
+        return false;
+    }
     const bool settings = m_load_config && (is_name(name, project_settings_path) || begins(name, print_settings_prefix) ||
                                             begins(name, process_settings_prefix) || begins(name, filament_settings_prefix) ||
-                                            begins(name, machine_settings_prefix) || is_name(name, custom_gcode_per_layer_path) ||
-                                            is_name(name, slice_info_path));
-    handled = settings || is_name(name, cut_information_path) || is_name(name, model_settings_path);
+                                            begins(name, machine_settings_prefix));
+    handled = settings;
     return true;
-}
-
-bool _UVS_3MF_Importer::_assemble_objects_and_plates(Model &, PlateDataPtrs &plate_data_list, DynamicPrintConfig &,
-                                                     ConfigSubstitutionContext &, const ImportProgressFn &progress, int)
-{
-    BOOST_LOG_TRIVIAL(info) << load_name << boost::format("import 3mf IMPORT_STAGE_LOADING_PLATES, m_plater_data size %1%, m_backup_path %2%\n") % 0 % m_backup_path;
-    if (!report(progress, IMPORT_STAGE_LOADING_PLATES, 0, 1))
-        return false;
-    plate_data_list.clear();
-    BOOST_LOG_TRIVIAL(info) << load_name << "import 3mf IMPORT_STAGE_FINISH\n";
-    return report(progress, IMPORT_STAGE_FINISH, 0, 1);
 }
 
 void _UVS_3MF_Importer::_handle_start_relationships_xml_element(const char *name, const char **attributes)

@@ -5,6 +5,8 @@
 #include "format/ZipRecord.hpp"
 #include "format/project/ProjectPackageRecords.hpp"
 #include "geometry/Point.hpp"
+#include "mesh/TriangleMesh.hpp"
+#include "model/Model.hpp"
 #include "model/ModelNeighbourRecords.hpp"
 
 #include <cstdint>
@@ -22,6 +24,7 @@ namespace Zintra {
 class Model;
 class ModelObject;
 class ModelInstance;
+class ModelVolume;
 class XmlStreamParser;
 struct ConfigSubstitutionContext;
 
@@ -34,6 +37,22 @@ bool load_uvs_3mf(const char *path, DynamicPrintConfig *config, ConfigSubstituti
 
 // The bytes of the project's cover picture; empty when it cannot be read.
 std::string uvs_3mf_get_thumbnail(const char *path);
+
+// A cut connector as the package records it: the volume by its position.
+struct ImportedConnector
+{
+    int   volume_id   = 0;
+    int   type        = 0;
+    float r_tolerance = 0.f;
+    float h_tolerance = 0.f;
+};
+struct ImportedCutInfo
+{
+    std::uint64_t                  id             = 0;
+    std::uint64_t                  check_sum      = 1;
+    std::uint64_t                  connectors_cnt = 0;
+    std::vector<ImportedConnector> connectors;
+};
 
 class _UVS_3MF_Importer
 {
@@ -70,6 +89,28 @@ public:
     };
     using CurrentObjects = std::map<ObjectKey, CurrentObject>;
 
+    // What the model settings hold for one part; a mesh object id of -1
+    // (the triangle-range form) matches no mesh object.
+    struct PartConfigRecord
+    {
+        int                                              first_triangle = 0;
+        int                                              last_triangle  = 0;
+        int                                              id      = -1;
+        ModelVolumeType                                  subtype = ModelVolumeType::NORMAL_PART;
+        std::vector<std::pair<std::string, std::string>> key_values;
+        MeshRepairCounts                                 repair;
+        std::optional<TextConfiguration>                 text_configuration;
+        std::optional<EmbossShapeRecord>                 emboss_shape;
+    };
+    using PartConfigRecords = std::vector<PartConfigRecord>;
+
+    // What the model settings hold for one object.
+    struct ObjectConfigRecord
+    {
+        std::vector<std::pair<std::string, std::string>> key_values;
+        PartConfigRecords                                parts;
+    };
+
     // Reads one per-object model part on its own zip reader and parser.
     class ObjectImporter;
 
@@ -96,6 +137,26 @@ public:
     const std::map<int, std::string> &group_colors() const { return m_group_id_to_color; }
     bool load_restore() const { return m_load_restore; }
     const std::string &backup_path() const { return m_backup_path; }
+
+    // The mesh objects reached from the object through its components, with
+    // their accumulated transforms, breadth first. False (with an error) when
+    // the component tree is too deep or too large, which also stops cycles.
+    bool _collect_sub_objects(std::vector<Component> &sub_objects, const ObjectKey &object_key);
+    // One volume per sub-object; false after recording an error.
+    bool _generate_volumes_new(ModelObject &object, const std::vector<Component> &sub_objects,
+                               const PartConfigRecords &part_records, ConfigSubstitutionContext &config_substitutions);
+
+    // Side entries that belong to objects, keyed by the object's 1-based position.
+    std::map<int, ImportedCutInfo>        cut_infos_by_object;
+    void _extract_cut_info_from_archive(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat);
+    std::map<int, std::vector<double>>    layer_heights_by_object;
+    std::map<int, t_layer_config_ranges>  layer_ranges_by_object;
+    void _extract_layer_height_profiles_from_archive(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat);
+    void _extract_layer_ranges_from_archive(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat,
+                                            ConfigSubstitutionContext &config_substitutions);
+
+    // Replaces the model's per-plate custom G-code when the entry's root matches.
+    void _extract_custom_gcodes_from_archive(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat, Model &model);
 
     // An "assemble_item" element of the model settings: the assembly placement of an instance.
     bool _handle_start_config_assemble_item(const char **attributes);
@@ -154,6 +215,30 @@ private:
                           DynamicPrintConfig &config, ConfigSubstitutionContext &config_substitutions,
                           ProjectPresets &project_presets, bool &handled);
 
+    // The model settings entry.
+    void _handle_start_config_xml_element(const char *name, const char **attributes);
+    void _handle_end_config_xml_element(const char *name);
+    bool _handle_start_config_element(const char *name, const char **attributes);
+    bool _handle_end_config_element(const char *name);
+    bool _handle_start_config_object(const char **attributes);
+    bool _handle_start_config_part(const char **attributes);
+    bool _handle_start_config_mesh_stat(const char **attributes);
+    bool _handle_start_config_metadata(const char **attributes);
+    bool _handle_start_config_plater();
+    bool _handle_start_config_plater_instance();
+    bool _handle_end_config_plater_instance();
+    bool _handle_end_config_plater();
+    bool _handle_start_config_filament(const char **attributes);
+    bool _handle_start_config_warning(const char **attributes);
+
+    // Assembly of the loaded objects, instances and plates.
+    bool _split_instances_of_other_producers(Model &model, ConfigSubstitutionContext &config_substitutions);
+    std::map<int, int> _number_group_colors() const;
+    bool _assemble_objects(Model &model, ConfigSubstitutionContext &config_substitutions, int plate_id);
+    bool _hand_over_plates(Model &model, PlateDataPtrs &plate_data_list);
+    void _remove_objects_without_volumes(Model &model, bool plate_filter);
+    void _apply_cut_info(ModelObject &object, const ImportedCutInfo &cut);
+
     mutable std::mutex       m_mutex;
     std::vector<std::string> m_errors;
 
@@ -163,6 +248,7 @@ private:
     bool m_load_restore   = false;
 
     std::string              m_backup_path;
+    std::string              m_package_path;
     std::string              m_origin_file;
     std::optional<Semver>    m_generator_version;
     int                      m_format_version = 0;
@@ -193,6 +279,24 @@ private:
     bool                     m_is_uvs_3mf = false;
     int                      m_curr_color_group = -1;
     std::map<int, std::string> m_group_id_to_color;
+    std::map<int, ObjectConfigRecord> m_objects_metadata;
+    std::map<int, std::unique_ptr<PlateData>> m_plater_data;
+    int                        m_curr_config_object = -1;
+    int                        m_curr_config_part   = -1;
+    // The plate being read: the model settings' new plate, or a filed one
+    // that the slice results add to.
+    std::unique_ptr<PlateData> m_new_plate;
+    PlateData                 *m_curr_plater = nullptr;
+    bool                       m_parsing_slice_info = false;
+    struct PlateInstance
+    {
+        int object_id   = -1;
+        int instance_id = -1;
+        int identify_id = 0;
+    };
+    PlateInstance              m_curr_instance;
+    // Mesh object key -> the first volume built with its mesh, across the whole load.
+    std::map<ObjectKey, ModelVolume *> m_shared_meshes;
 };
 
 } // namespace Zintra

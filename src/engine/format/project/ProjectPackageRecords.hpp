@@ -7,6 +7,8 @@
 #include "mesh/ThumbnailData.hpp"
 #include "model/ModelLoadingTypes.hpp"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -139,30 +141,38 @@ struct PlateData
     int                              timelapse_warning_code = 0;
 };
 
-// The first-layer box of one object of a sliced plate (min x, min y, max x, max y).
+// The first-layer box of one object of a sliced plate (min x, min y, max x,
+// max y, relative to the plate); the wipe tower is one too.
 struct BBoxData
 {
-    int                id = 0;
-    std::vector<float> bbox;
-    float              area         = 0.f;
-    float              layer_height = 0.f;
-    std::string        name;
+    int                 id = 0;
+    std::vector<double> bbox;
+    float               area         = 0.f;
+    float               layer_height = 0.f;
+    std::string         name;
+
+    void to_json(nlohmann::json &j) const;
+    // Every key is required; a missing one or a wrong type throws.
+    void from_json(const nlohmann::json &j);
 };
 
 // The first-layer summary of a sliced plate.
 struct PlateBBoxData
 {
-    std::vector<float>       bbox_all;
+    std::vector<double>      bbox_all;
+    std::vector<BBoxData>    bbox_objects;
     std::vector<int>         filament_ids;
     std::vector<std::string> filament_colors;
     bool                     is_seq_print    = false;
     int                      first_extruder  = 0;
     float                    nozzle_diameter = 0.4f;
-    int                      version         = 2;
     std::string              bed_type;
-    std::vector<BBoxData>    bbox_objects;
+    int                      version         = 2;
 
     bool is_valid() const { return !bbox_objects.empty(); }
+    void to_json(nlohmann::json &j) const;
+    // Every key is required; a missing one or a wrong type throws.
+    void from_json(const nlohmann::json &j);
 };
 
 // Deletes every record and empties the list.
