@@ -2,6 +2,7 @@
 
 #include "platform/Exception.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -27,11 +28,17 @@ char *append_gcode_decimal(char *out, double value, int decimals)
 {
     if (decimals < 0 || decimals >= int(powers_of_ten.size()))
         throw InvalidArgument("G-code number: unsupported number of decimals");
-    const double scaled = std::round(value * powers_of_ten[decimals]);
+    const double scaled = value * powers_of_ten[decimals];
     // 2^63 is exactly representable; everything at or above it overflows int64.
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9223372036854775808.0)
+    if (!(std::fabs(scaled) < 9223372036854775808.0))
         throw InvalidArgument("G-code number out of range: " + format_general(value));
-    int64_t n = int64_t(scaled);
+    // Halves away from zero; the fraction of a truncated double is exact.
+    int64_t      n        = int64_t(scaled);
+    const double fraction = scaled - double(n);
+    if (fraction >= 0.5)
+        ++n;
+    else if (fraction <= -0.5)
+        --n;
     if (n == 0) {
         *out++ = '0';
         return out;
@@ -39,22 +46,39 @@ char *append_gcode_decimal(char *out, double value, int decimals)
     if (n < 0)
         *out++ = '-';
     uint64_t magnitude = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
-    char digits[20];
-    int  count = 0;
-    while (magnitude != 0) {
-        digits[count++] = char('0' + magnitude % 10);
+    // Trailing zeros of the fraction are dropped before any digit is written.
+    while (decimals > 0 && magnitude % 10 == 0) {
         magnitude /= 10;
+        --decimals;
     }
-    // Trailing zeros of the fraction are dropped before writing anything.
-    int fraction_start = 0;
-    while (fraction_start < decimals && fraction_start < count && digits[fraction_start] == '0')
-        ++fraction_start;
-    for (int i = count - 1; i >= decimals; --i)
-        *out++ = digits[i];
-    if (fraction_start < decimals) {
+    static constexpr char two_digits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                         "8081828384858687888990919293949596979899";
+    char  digits[20];
+    char *end   = digits + sizeof(digits);
+    char *first = end;
+    while (magnitude >= 100) {
+        const size_t pair = size_t(magnitude % 100) * 2;
+        magnitude /= 100;
+        *--first = two_digits[pair + 1];
+        *--first = two_digits[pair];
+    }
+    if (magnitude >= 10) {
+        *--first = two_digits[magnitude * 2 + 1];
+        *--first = two_digits[magnitude * 2];
+    } else {
+        *--first = char('0' + magnitude);
+    }
+    const int count        = int(end - first);
+    const int integer_part = count - decimals;
+    for (int i = 0; i < integer_part; ++i)
+        *out++ = first[i];
+    if (decimals > 0) {
         *out++ = '.';
-        for (int i = decimals - 1; i >= fraction_start; --i)
-            *out++ = i < count ? digits[i] : '0';
+        for (int i = integer_part; i < 0; ++i)
+            *out++ = '0';
+        for (int i = std::max(integer_part, 0); i < count; ++i)
+            *out++ = first[i];
     }
     return out;
 }
