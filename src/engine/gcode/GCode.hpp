@@ -101,6 +101,9 @@ public:
     static std::string label_name(const PrintObject &object, size_t instance_index);
     static std::string polygon_to_string(const Polygon &polygon, const Print &print, bool raw);
 
+    // The tool-head path to the filament cutter, three points in mm.
+    static std::vector<Vec2d> cutter_path(const Print &print);
+
     // The printer's motion limits as firmware commands, for the flavours that take them.
     static void emit_machine_limits(GCodeOutputStream &file, const PrintConfig &config);
 
