@@ -59,6 +59,13 @@ public:
         const ConfigOptionFloats *floats(const std::string &key) const;
     };
 
+    // A comma-separated statistics line with one value per extruder id from 0.
+    struct ExtruderValueLine
+    {
+        std::string text;
+        unsigned int count = 0;
+    };
+
     GCode() = default;
 
     // The print settings of the export.
@@ -100,6 +107,10 @@ public:
     static std::string label_sanitize(const std::string &text);
     static std::string label_name(const PrintObject &object, size_t instance_index);
     static std::string polygon_to_string(const Polygon &polygon, const Print &print, bool raw);
+
+    // Appends the extruder's value with `decimals` fixed decimals, "0" for
+    // every lower id without one; ids must come in increasing order.
+    static void append_extruder_value(ExtruderValueLine &line, unsigned int extruder_id, double value, int decimals = 2);
 
     // The tool-head path to the filament cutter, three points in mm.
     static std::vector<Vec2d> cutter_path(const Print &print);
