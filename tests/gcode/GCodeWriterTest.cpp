@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Zintra;
 
 namespace {
@@ -235,4 +237,15 @@ TEST(GCodeWriter, TemperaturesFansAndPressureAdvance)
     EXPECT_EQ(Writer(gcfKlipper).writer.set_pressure_advance(0.04),
               "SET_PRESSURE_ADVANCE ADVANCE=0.04; Override pressure advance value\n");
     EXPECT_EQ(marlin.writer.set_pressure_advance(-1), "");
+}
+
+TEST(GCodeWriter, UnusableAccelerationLimitsMeanNone)
+{
+    for (double limit : {-500., std::nan(""), 1e12}) {
+        PrintConfig config = writer_config(gcfMarlinLegacy);
+        config.machine_max_acceleration_extruding.values = {limit};
+        GCodeWriter writer;
+        writer.apply_print_settings(config);
+        EXPECT_EQ(writer.set_acceleration(AccelerationKind::Print, 7000), "M204 S7000\n") << limit;
+    }
 }

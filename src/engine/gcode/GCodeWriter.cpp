@@ -28,6 +28,15 @@ bool applies_machine_limits(GCodeFlavor flavor)
 
 double first_value(const ConfigOptionFloats &option) { return option.values.empty() ? 0. : option.values.front(); }
 
+// A limit read from a profile, as an acceleration clamp; values that are no
+// usable limit (negative, not a number) mean none.
+uint32_t acceleration_limit(double rounded)
+{
+    if (!(rounded > 0))
+        return 0;
+    return rounded >= 4294967295.0 ? UINT32_MAX : uint32_t(rounded);
+}
+
 } // namespace
 
 void GCodeWriter::apply_print_settings(const PrintConfig &print_config)
@@ -37,9 +46,9 @@ void GCodeWriter::apply_print_settings(const PrintConfig &print_config)
     const GCodeFlavor flavor         = print_config.gcode_flavor.value;
     const bool        limits         = applies_machine_limits(flavor);
     m_max_print_acceleration =
-        limits ? uint32_t(std::nearbyint(first_value(print_config.machine_max_acceleration_extruding))) : 0;
+        limits ? acceleration_limit(std::nearbyint(first_value(print_config.machine_max_acceleration_extruding))) : 0;
     m_max_travel_acceleration = limits && (flavor == gcfRepRapFirmware || flavor == gcfMarlinFirmware) ?
-                                    uint32_t(std::round(first_value(print_config.machine_max_acceleration_travel))) :
+                                    acceleration_limit(std::round(first_value(print_config.machine_max_acceleration_travel))) :
                                     0;
     if (limits) {
         m_max_jerk_x = std::nearbyint(first_value(print_config.machine_max_jerk_x));
