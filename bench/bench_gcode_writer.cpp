@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
+#include <algorithm>
+#include <unistd.h>
 
 using namespace Zintra;
 
@@ -92,11 +93,13 @@ void BM_ParseBuffer(benchmark::State &state)
 }
 BENCHMARK(BM_ParseBuffer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-long max_rss_kb()
+// Resident memory now, in kB.
+long current_rss_kb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    long          pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 void BM_ParseFileOneGigabyte(benchmark::State &state)
@@ -109,14 +112,18 @@ void BM_ParseFileOneGigabyte(benchmark::State &state)
         for (int i = 0; i < 64; ++i)
             out << block;
     }
-    const long rss_before = max_rss_kb();
+    const long rss_before = current_rss_kb();
+    long       rss_peak   = rss_before;
     for (auto _ : state) {
         GCodeReader reader;
         size_t      lines = 0;
-        reader.parse_file(path, [&](GCodeReader &, const GCodeReader::GCodeLine &) { ++lines; });
+        reader.parse_file(path, [&](GCodeReader &, const GCodeReader::GCodeLine &) {
+            if (++lines % 100000 == 0)
+                rss_peak = std::max(rss_peak, current_rss_kb());
+        });
         benchmark::DoNotOptimize(lines);
     }
-    state.counters["rss_growth_MB"] = double(max_rss_kb() - rss_before) / 1024.;
+    state.counters["rss_growth_MB"] = double(rss_peak - rss_before) / 1024.;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(boost::filesystem::file_size(path)));
     boost::filesystem::remove(path);
 }
