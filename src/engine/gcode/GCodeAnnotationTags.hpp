@@ -1,5 +1,5 @@
-// Comment markers that the G-code generator writes for its post-processors
-// (the pressure equaliser and the cooling buffer), matched at line starts.
+// Comment markers that the G-code writer and generator put into the text for
+// the post-processors (pressure equaliser, cooling buffer), matched at line starts.
 #pragma once
 
 #include <string>
