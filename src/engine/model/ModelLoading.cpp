@@ -2,6 +2,7 @@
 // the file name's suffix, failures become RuntimeError with fixed messages.
 #include "config/ConfigOptionDef.hpp"
 #include "platform/Exception.hpp"
+#include "format/AmfReader.hpp"
 #include "format/STL.hpp"
 #include "model/Model.hpp"
 #include "platform/Translation.hpp"
@@ -41,6 +42,42 @@ bool read_with_missing_reader(const char *operation, const char *format, const s
 }
 
 [[noreturn]] void throw_translated(const std::string &message) { throw RuntimeError(translate(message)); }
+
+// Lengths stay as written: the inch flag is only reported, and the file
+// counts as not of this program's family.
+bool load_amf_model(const char *operation, const std::string &path, DynamicPrintConfig *config,
+                    ConfigSubstitutionContext *substitutions, Model &model)
+{
+    bool in_inches = false;
+    const bool loaded = load_amf(path.c_str(), config, substitutions, &model, &in_inches);
+    if (in_inches)
+        BOOST_LOG_TRIVIAL(info) << operation << ": " << path << " declares its lengths in inches";
+    return loaded;
+}
+
+// The stages an archive load reports once its reader is done; a cancel throws.
+Model finish_archive_model(Model &&model, const std::string &path, int load_strategy, const ImportProgressFn &progress)
+{
+    auto report = [&progress](ImportStage stage, const char *name) {
+        BOOST_LOG_TRIVIAL(info) << "Zintra::Model::read_from_archive: import 3mf " << name;
+        bool cancel = false;
+        if (progress)
+            progress(stage, 0, 1, cancel);
+        if (cancel)
+            throw_translated("Canceled");
+    };
+    for (ModelObject *object : model.objects)
+        object->input_file = path;
+    if (load_strategy & load_strategy_add_default_instances) {
+        model.add_default_instances();
+        report(IMPORT_STAGE_ADD_INSTANCE, "IMPORT_STAGE_ADD_INSTANCE");
+    }
+    report(IMPORT_STAGE_UPDATE_GCODE, "IMPORT_STAGE_UPDATE_GCODE");
+    for (auto &[plate, plan] : model.plate_custom_gcodes)
+        plan.settle_mode();
+    report(IMPORT_STAGE_CHECK_MODE_GCODE, "IMPORT_STAGE_CHECK_MODE_GCODE");
+    return std::move(model);
+}
 
 const std::string &option_key_of(const ValueSubstitution &s)
 {
@@ -88,7 +125,7 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
     else if (has_suffix(input_file, ".svg"))
         loaded = read_with_missing_reader(operation, "SVG", input_file);
     else if (has_suffix(input_file, ".amf"))
-        loaded = read_with_missing_reader(operation, "AMF", input_file);
+        loaded = load_amf_model(operation, input_file, config, substitutions, model);
     else if (has_suffix(input_file, ".3mf"))
         loaded = read_with_missing_reader(operation, "3MF project", input_file);
     else
@@ -110,18 +147,21 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
     return model;
 }
 
-Model Model::read_from_archive(const std::string &input_file, [[maybe_unused]] DynamicPrintConfig &config,
-                               [[maybe_unused]] ConfigSubstitutionContext &substitutions, [[maybe_unused]] int &file_type,
-                               [[maybe_unused]] int load_strategy, [[maybe_unused]] PlateDataPtrs *plate_data,
+Model Model::read_from_archive(const std::string &input_file, DynamicPrintConfig &config,
+                               ConfigSubstitutionContext &substitutions, int &file_type, int load_strategy, [[maybe_unused]] PlateDataPtrs *plate_data,
                                [[maybe_unused]] ProjectPresets *project_presets, [[maybe_unused]] Semver *file_version,
-                               [[maybe_unused]] const ImportProgressFn &project_progress,
-                               [[maybe_unused]] ProjectInfoRecord *project_info)
+                               const ImportProgressFn &project_progress, [[maybe_unused]] ProjectInfoRecord *project_info)
 {
     static const char *const operation = "Zintra::Model::read_from_archive";
     if (has_suffix(input_file, ".3mf"))
         read_with_missing_reader(operation, "3MF project", input_file);
-    else if (has_suffix(input_file, ".zip.amf"))
-        read_with_missing_reader(operation, "AMF", input_file);
+    else if (has_suffix(input_file, ".zip.amf")) {
+        Model model;
+        if (!load_amf_model(operation, input_file, &config, &substitutions, model))
+            throw_translated(msg_load_failed);
+        file_type = 2;
+        return finish_archive_model(std::move(model), input_file, load_strategy, project_progress);
+    }
     else
         throw_translated("Unknown file format. Input file must have .3mf or .zip.amf extension.");
     throw_translated(msg_load_failed);
