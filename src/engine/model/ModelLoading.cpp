@@ -4,6 +4,7 @@
 #include "platform/Exception.hpp"
 #include "format/AmfReader.hpp"
 #include "format/STL.hpp"
+#include "format/StepImport.hpp"
 #include "model/Model.hpp"
 #include "platform/Translation.hpp"
 
@@ -101,21 +102,22 @@ void sort_and_unique_substitutions(ValueSubstitutions &substitutions)
 
 } // namespace
 
-Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] DynamicPrintConfig *config,
+Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *config,
                             ConfigSubstitutionContext *substitutions, int load_strategy,
                             [[maybe_unused]] PlateDataPtrs *plate_data, [[maybe_unused]] ProjectPresets *project_presets,
                             [[maybe_unused]] bool *from_family, [[maybe_unused]] Semver *file_version,
                             [[maybe_unused]] const ImportProgressFn &project_progress,
-                            const stl_progress_callback &stl_progress, [[maybe_unused]] const StepProgressFn &step_progress,
-                            [[maybe_unused]] const StepFileNameCheckFn &step_name_check,
+                            const stl_progress_callback &stl_progress, const StepProgressFn &step_progress,
+                            const StepFileNameCheckFn &step_name_check,
                             [[maybe_unused]] ProjectInfoRecord *project_info, [[maybe_unused]] int plate_id,
                             [[maybe_unused]] const ObjColorFn &obj_color)
 {
     static const char *const operation = "Zintra::Model::read_from_file";
     Model model;
     bool  loaded = false;
+    bool  step_cancelled = false;
     if (has_any_suffix(input_file, { ".stp", ".step" }))
-        loaded = read_with_missing_reader(operation, "STEP", input_file);
+        loaded = load_step(input_file.c_str(), &model, step_cancelled, step_progress, step_name_check);
     else if (has_suffix(input_file, ".stl"))
         loaded = load_stl_model(input_file.c_str(), model, nullptr, stl_progress, 80);
     else if (has_suffix(input_file, ".oltp"))
@@ -131,6 +133,8 @@ Model Model::read_from_file(const std::string &input_file, [[maybe_unused]] Dyna
     else
         throw_translated("Unknown file format. Input file must have .stl, .obj, .amf(.xml) extension.");
 
+    if (step_cancelled)
+        return Model();
     if (!loaded)
         throw_translated(msg_load_failed);
     if (model.objects.empty())
