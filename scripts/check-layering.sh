@@ -35,10 +35,12 @@ allowed=(
   "engine/geometry/SVG.hpp -> clipping/PathUtils.hpp"
   # The Voronoi services take the wall generator's segment record.
   "engine/geometry/VoronoiUtils.hpp -> perimeters/arachne/PolygonSegmentRef.hpp"
-  # Legacy settings name the thumbnail formats; model loading reads STL files;
+  # Legacy settings name the thumbnail formats; model loading reads STL, AMF and STEP files;
   # print-volume states test against the build volume.
   "engine/config/PrintConfigLegacy.cpp -> format/GCodeThumbnailList.hpp"
   "engine/model/ModelLoading.cpp -> format/STL.hpp"
+  "engine/model/ModelLoading.cpp -> format/AmfReader.hpp"
+  "engine/model/ModelLoading.cpp -> format/StepImport.hpp"
   "engine/model/PrintVolumeState.cpp -> print/BuildVolume.hpp"
 )
 
