@@ -146,15 +146,22 @@ void BM_LoadStepAssembly(benchmark::State &state)
 }
 BENCHMARK(BM_LoadStepAssembly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_CancelStepWhileCollecting(benchmark::State &state)
+// Arguments: the stage that cancels (1 collecting: before any meshing, 2
+// building: after meshing, before the meshes are repaired into volumes) and
+// the number of oneTBB threads, 0 for all cores.
+void BM_CancelStepLoad(benchmark::State &state)
 {
     const std::string &path = hundred_solid_step();
+    const int cancel_stage = int(state.range(0));
+    std::unique_ptr<tbb::global_control> limit;
+    if (state.range(1) > 0)
+        limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, state.range(1));
     for (auto _ : state) {
         Model model;
         bool  cancel = false;
-        load_step(path.c_str(), &model, cancel, [](int stage, int, int, bool &c) { c = stage == 1; });
+        load_step(path.c_str(), &model, cancel, [cancel_stage](int stage, int, int, bool &c) { c = stage == cancel_stage; });
     }
 }
-BENCHMARK(BM_CancelStepWhileCollecting)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CancelStepLoad)->Args({1, 0})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -92,11 +92,18 @@ bool load_locked(const char *path, Model &model, bool &cancel, const StepProgres
         collect_named_solids(TopLoc_Location(), counter, shape_tool, free_shapes.Value(i), solids);
     }
 
-    std::vector<stl_mesh> meshes(solids.size());
+    // Meshing and repair run on the workers; the model is touched only after.
+    std::vector<stl_mesh>     facets(solids.size());
+    std::vector<TriangleMesh> meshes(solids.size());
     try {
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, solids.size(), 1),
-                          [&solids, &meshes](const tbb::blocked_range<std::size_t> &range) {
-                              mesh_named_solids(solids, meshes, range.begin(), range.end());
+                          [&solids, &facets, &meshes](const tbb::blocked_range<std::size_t> &range) {
+                              mesh_named_solids(solids, facets, range.begin(), range.end());
+                              for (std::size_t i = range.begin(); i < range.end(); ++i) {
+                                  if (facets[i].stats.number_of_facets != 0)
+                                      meshes[i].assign_from_stl(facets[i], true);
+                                  facets[i] = stl_mesh();
+                              }
                           });
     } catch (const RuntimeError &error) {
         throw RuntimeError(std::string("Could not read '") + path + "': " + error.what());
@@ -112,11 +119,9 @@ bool load_locked(const char *path, Model &model, bool &cancel, const StepProgres
             model.delete_object(object);
             return false;
         }
-        if (meshes[i].stats.number_of_facets == 0)
+        if (meshes[i].its.indices.empty())
             continue;
-        TriangleMesh mesh;
-        mesh.assign_from_stl(meshes[i], true);
-        ModelVolume *volume       = object->add_volume(std::move(mesh));
+        ModelVolume *volume       = object->add_volume(std::move(meshes[i]));
         volume->name              = solids[i].name;
         volume->source.input_file = path;
         volume->source.object_idx = int(model.objects.size()) - 1;
