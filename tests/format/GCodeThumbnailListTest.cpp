@@ -1,5 +1,9 @@
 #include "format/GCodeThumbnailList.hpp"
 
+#include "config/Config.hpp"
+#include "config/ConfigOptionLists.hpp"
+#include "config/ConfigOptionSingle.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace Zintra;
@@ -50,4 +54,22 @@ TEST(GCodeThumbnailList, ErrorTexts)
               "\n - Input value is out of range\n - Some extension in the input is invalid");
     EXPECT_EQ(thumbnails_error_string(thumbnail_invalid_value),
               "\n - Invalid input format. Expected vector of dimensions in the following format: \"XxY/EXT, XxY/EXT, ...\"");
+}
+
+TEST(GCodeThumbnailList, ReadsTheThumbnailsOptionOfAConfiguration)
+{
+    DynamicConfig config;
+    EXPECT_TRUE(make_and_check_thumbnail_list(config).first.empty());
+
+    config.set_key_value("thumbnails", std::make_unique<ConfigOptionStrings>(std::vector<std::string>{"300x300/JPG"}));
+    const auto [none, no_errors] = make_and_check_thumbnail_list(config);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(no_errors, 0u);
+
+    config.set_key_value("thumbnails", std::make_unique<ConfigOptionString>("300x300/JPG, 96x96, 5x5/GIF"));
+    const auto [list, errors] = make_and_check_thumbnail_list(config);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].format, gtfJPG);
+    EXPECT_EQ(list[1].format, gtfPNG);
+    EXPECT_EQ(errors, unsigned(thumbnail_invalid_ext));
 }

@@ -78,10 +78,10 @@ TEST(ModelReadFromFile, FailuresThrowTheFixedMessages)
         { "stl", "Unknown file format. Input file must have .stl, .obj, .amf(.xml) extension." },
         { folder.file("missing.stl"), "Loading of a model file failed." },
         { empty, "Loading of a model file failed." },
-        // Formats whose readers this engine does not hold yet fail to load.
         { folder.file("part.AMF"), "Loading of a model file failed." },
         { folder.file("part.obj"), "load_obj: failed to parse" },
-        { folder.file("part.step"), "Loading of a model file failed." },
+        // The STEP reader raises its own message for a file it cannot open.
+        { folder.file("part.step"), "Load step file failed.\nCannot open file for reading.\n" },
         { folder.file("part.3mf"), "Loading of a model file failed." },
     };
     for (const auto &c : cases)

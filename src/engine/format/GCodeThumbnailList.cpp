@@ -1,6 +1,8 @@
 #include "format/GCodeThumbnailList.hpp"
 
+#include "config/Config.hpp"
 #include "config/ConfigOptionEnum.hpp"
+#include "config/ConfigOptionSingle.hpp"
 
 #include <boost/algorithm/string/case_conv.hpp>
 
@@ -76,6 +78,14 @@ std::pair<ThumbnailDefinitionsList, unsigned> make_and_check_thumbnail_list(cons
         list.push_back(definition);
     }
     return {list, errors};
+}
+
+std::pair<ThumbnailDefinitionsList, unsigned> make_and_check_thumbnail_list(const ConfigBase &config)
+{
+    const ConfigOption *option = config.find_option("thumbnails");
+    if (option == nullptr || option->type() != coString)
+        return {};
+    return make_and_check_thumbnail_list(static_cast<const ConfigOptionString *>(option)->value, "PNG");
 }
 
 std::string thumbnails_error_string(unsigned errors)

@@ -5,6 +5,8 @@
 #include "config/PrintConfigEnums.hpp"
 #include "geometry/Point.hpp"
 
+namespace Zintra { class ConfigBase; }
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,9 @@ enum ThumbnailError : unsigned {
 // entry as PNG; an entry without encoding takes default_ext ("PNG" when empty).
 std::pair<ThumbnailDefinitionsList, unsigned> make_and_check_thumbnail_list(const std::string &text,
                                                                           const std::string &default_ext);
+// The same for the configuration's "thumbnails" text with the default "PNG";
+// an empty list when the option is missing or not a single text.
+std::pair<ThumbnailDefinitionsList, unsigned> make_and_check_thumbnail_list(const ConfigBase &config);
 // One line per set flag, each starting with a line feed.
 std::string thumbnails_error_string(unsigned errors);
 

@@ -1,8 +1,10 @@
 // Turning a model or project file into a new model: the reader is chosen by
 // the file name's suffix, failures become RuntimeError with fixed messages.
 #include "config/ConfigOptionDef.hpp"
+#include "format/AmfReader.hpp"
 #include "format/OBJ.hpp"
 #include "format/STL.hpp"
+#include "format/StepImport.hpp"
 #include "format/UpstreamPackageReader.hpp"
 #include "format/project/ProjectImporter.hpp"
 #include "model/Model.hpp"
@@ -65,6 +67,20 @@ bool paint_obj_colors(ObjImportInfo &info, const ObjColorFn &obj_color, Model &m
 
 [[noreturn]] void throw_translated(const std::string &message) { throw RuntimeError(translate(message)); }
 
+// Lengths stay as written: the inch flag is only reported, and the file
+// counts as not of this program's family.
+bool load_amf_model(const char *operation, const std::string &path, DynamicPrintConfig *config,
+                    ConfigSubstitutionContext *substitutions, Model &model)
+{
+    bool in_inches = false;
+    const bool loaded = load_amf(path.c_str(), config, substitutions, &model, &in_inches);
+    if (in_inches)
+        BOOST_LOG_TRIVIAL(info) << operation << ": " << path << " declares its lengths in inches";
+    return loaded;
+}
+
+// The stages an archive load reports once its reader is done; a cancel throws.
+
 const std::string &option_key_of(const ValueSubstitution &s)
 {
     static const std::string none;
@@ -113,8 +129,8 @@ Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *c
                             [[maybe_unused]] PlateDataPtrs *plate_data, [[maybe_unused]] ProjectPresets *project_presets,
                             [[maybe_unused]] bool *from_family, [[maybe_unused]] Semver *file_version,
                             [[maybe_unused]] const ImportProgressFn &project_progress,
-                            const stl_progress_callback &stl_progress, [[maybe_unused]] const StepProgressFn &step_progress,
-                            [[maybe_unused]] const StepFileNameCheckFn &step_name_check,
+                            const stl_progress_callback &stl_progress, const StepProgressFn &step_progress,
+                            const StepFileNameCheckFn &step_name_check,
                             [[maybe_unused]] ProjectInfoRecord *project_info, [[maybe_unused]] int plate_id,
                             const ObjColorFn &obj_color)
 {
@@ -122,8 +138,9 @@ Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *c
     Model       model;
     bool        loaded = false;
     std::string reader_message;
+    bool        step_cancelled = false;
     if (has_any_suffix(input_file, { ".stp", ".step" }))
-        loaded = read_with_missing_reader(operation, "STEP", input_file);
+        loaded = load_step(input_file.c_str(), &model, step_cancelled, step_progress, step_name_check);
     else if (has_suffix(input_file, ".stl"))
         loaded = load_stl_model(input_file.c_str(), model, nullptr, stl_progress, 80);
     else if (has_suffix(input_file, ".oltp"))
@@ -135,7 +152,7 @@ Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *c
     else if (has_suffix(input_file, ".svg"))
         loaded = read_with_missing_reader(operation, "SVG", input_file);
     else if (has_suffix(input_file, ".amf"))
-        loaded = read_with_missing_reader(operation, "AMF", input_file);
+        loaded = load_amf_model(operation, input_file, config, substitutions, model);
     else if (has_suffix(input_file, ".3mf")) {
         DynamicPrintConfig        scratch_config;
         ConfigSubstitutionContext scratch_substitutions(SubstitutionRule::Silent);
@@ -148,6 +165,8 @@ Model Model::read_from_file(const std::string &input_file, DynamicPrintConfig *c
     } else
         throw_translated("Unknown file format. Input file must have .stl, .obj, .amf(.xml) extension.");
 
+    if (step_cancelled)
+        return Model();
     if (!loaded) {
         // The OBJ reader's message is translated already.
         if (!reader_message.empty())
@@ -184,8 +203,10 @@ Model Model::read_from_archive(const std::string &input_file, DynamicPrintConfig
         } else
             loaded = read_project(input_file, model, &config, &substitutions, load_strategy, plate_data,
                                   project_presets, nullptr, file_version, project_progress, project_info, 0);
-    } else if (has_suffix(input_file, ".zip.amf"))
-        loaded = read_with_missing_reader(operation, "AMF", input_file);
+    } else if (has_suffix(input_file, ".zip.amf")) {
+        loaded    = load_amf_model(operation, input_file, &config, &substitutions, model);
+        file_type = 2;
+    }
     else
         throw_translated("Unknown file format. Input file must have .3mf or .zip.amf extension.");
     if (!loaded)
