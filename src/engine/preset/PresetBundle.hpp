@@ -1,0 +1,95 @@
+// The set of all preset collections of one run, with the state that ties them
+// into one selection: the filament slots, the project options and the vendor
+// profiles the system presets point into.
+#pragma once
+
+#include "config/DynamicPrintConfig.hpp"
+#include "config/Semver.hpp"
+#include "preset/PhysicalPrinterCollection.hpp"
+#include "preset/PresetCollection.hpp"
+#include "preset/VendorProfile.hpp"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Zintra {
+
+// What the compatibility update does with a selection that no longer suits
+// the printer: keep it, replace it if it suited before, or always replace it.
+using ReselectPolicy = UnselectIfIncompatible;
+
+class PresetBundle
+{
+public:
+    PresetBundle();
+    PresetBundle(const PresetBundle &other);
+    PresetBundle &operator=(const PresetBundle &other) { return copy_from(other); }
+    PresetBundle &copy_from(const PresetBundle &other);
+
+    // Creates the data folder and its "ota", "system" and "user" folders.
+    // Throws RuntimeError when a folder cannot be created.
+    void setup_directories();
+    // The configuration version of a loaded vendor; 0.0.0 when unknown.
+    Semver get_vendor_profile_version(const std::string &vendor_id) const;
+    void   rebuild_name_maps();
+
+    // The flat configuration of the current selection, for filament or resin
+    // printers after the edited printer's technology.
+    DynamicPrintConfig full_config() const;
+    // The same without the print-host keys: the form that projects store.
+    DynamicPrintConfig full_config_without_print_host() const;
+    DynamicPrintConfig compose_fff_config() const;
+    DynamicPrintConfig compose_sla_config() const;
+    // Whether the slot names the edited filament preset and no other slot does.
+    bool edited_filament_only_in_slot(size_t slot) const;
+
+    // Re-judges prints and filaments (resin prints and materials) against the
+    // edited printer, replaces selections as the policies say and sizes the
+    // slots of a single-extruder multi-material printer to its colours.
+    void update_compatible(ReselectPolicy print_policy, ReselectPolicy filament_policy);
+    // Sizes the slots of a multi-material printer and the purge volumes to
+    // the slot count.
+    void update_multi_material_filament_presets();
+
+    // Slot counts taken from files and printers never exceed this.
+    static constexpr size_t max_filament_slots = 1000;
+
+    // The keys a project contributes to project_config.
+    static const std::vector<std::string> &project_option_keys();
+    // Keys that name a printer's network host and its credentials.
+    static const std::vector<std::string> &print_host_keys();
+
+    PresetCollection          prints;
+    PresetCollection          sla_prints;
+    PresetCollection          filaments;
+    PresetCollection          sla_materials;
+    PrinterPresetCollection   printers;
+    PhysicalPrinterCollection physical_printers;
+
+    std::vector<std::string>                      filament_presets;
+    std::map<std::int32_t, DynamicPrintConfig>    hopra_slot_configs;
+    std::vector<std::vector<std::string>>         filament_multi_colours;
+    const Preset                                 *calibration_printer = nullptr;
+    std::set<const Preset *>                      calibration_filaments;
+    DynamicPrintConfig                            project_config;
+    VendorMap                                     vendors;
+
+private:
+    // The five collections in the order every bundle-wide operation walks them.
+    std::vector<PresetCollection *> collections();
+    // The slot names, or the edited filament alone while no slot exists yet.
+    std::vector<std::string> slot_names() const;
+    void update_fff_compatible(const PresetWithVendorProfile &printer, ReselectPolicy print_policy,
+                               ReselectPolicy filament_policy);
+    void update_sla_compatible(const PresetWithVendorProfile &printer, ReselectPolicy print_policy,
+                               ReselectPolicy filament_policy);
+    void reselect_filament_slots(ReselectPolicy policy, const std::vector<bool> &was_compatible,
+                                 const std::vector<std::string> &preferred);
+    void adjust_semm_slots();
+    void resize_purge_volumes();
+};
+
+} // namespace Zintra
