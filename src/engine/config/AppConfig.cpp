@@ -138,6 +138,18 @@ std::string AppConfig::get_value(const std::string &section, const std::string &
     return value;
 }
 
+const AppConfig::Section &AppConfig::get_section(const std::string &section) const
+{
+    static const Section empty;
+    const auto found = m_storage.find(section);
+    return found == m_storage.end() ? empty : found->second;
+}
+
+bool AppConfig::has(const std::string &section, const std::string &key) const
+{
+    return get_section(section).count(key) != 0;
+}
+
 bool AppConfig::find_value(const std::string &section, const std::string &key, std::string &out) const
 {
     out.clear();

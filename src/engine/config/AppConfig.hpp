@@ -64,6 +64,9 @@ public:
     void        erase_key(const std::string &section, const std::string &key);
     void        set_section(const std::string &section, const Section &values);
     bool        has_section(const std::string &section) const { return m_storage.count(section) != 0; }
+    // The keys and values of a section; an empty section when it is missing.
+    const Section &get_section(const std::string &section) const;
+    bool           has(const std::string &section, const std::string &key) const;
 
     bool dirty() const { return m_dirty; }
     // The version read from app key "version" of the last loaded file; none

@@ -3,6 +3,7 @@
 // profiles the system presets point into.
 #pragma once
 
+#include "config/AppConfig.hpp"
 #include "config/DynamicPrintConfig.hpp"
 #include "config/Semver.hpp"
 #include "preset/PhysicalPrinterCollection.hpp"
@@ -53,6 +54,28 @@ public:
     // Sizes the slots of a multi-material printer and the purge volumes to
     // the slot count.
     void update_multi_material_filament_presets();
+
+    // Printer-model files: the vendor's copy in the data folder, else the one
+    // shipped in the resources; the hotend falls back to the generic model.
+    static std::string get_bed_model_path(const Preset &printer);
+    static std::string get_bed_texture_path(const Preset &printer);
+    static std::string get_hotend_model_path(const Preset &printer);
+    std::string        hotend_model_path_for_model(const std::string &model_name) const;
+    std::string        bed_model_path_for_model(const std::string &model_name) const;
+    std::string        bed_texture_path_for_model(const std::string &model_name_or_id) const;
+    // The model code of the edited printer's model; empty without a match.
+    std::string get_printer_model_id() const;
+    // The model code of the first model, by vendor id, of that name.
+    std::string model_id_for_model_name(const std::string &model_name) const;
+    // System printers of the model whose names contain the nozzle ("0.4" for
+    // an empty or zero nozzle).
+    std::set<std::string> get_printer_names_by_printer_type_and_nozzle(const std::string &printer_type,
+                                                                       std::string nozzle) const;
+    // The nozzle hardness the vendor's filaments of that type require, 0 when unknown.
+    int required_nozzle_hardness_for_filament_type(const std::string &filament_type) const;
+    // Marks the default materials of printers without an installed, suitable
+    // filament as installed, and refreshes the filaments' visibility.
+    void load_installed_filaments(AppConfig &app_config);
 
     // Slot counts taken from files and printers never exceed this.
     static constexpr size_t max_filament_slots = 1000;
