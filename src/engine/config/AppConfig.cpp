@@ -147,7 +147,9 @@ const AppConfig::Section &AppConfig::get_section(const std::string &section) con
 
 bool AppConfig::has(const std::string &section, const std::string &key) const
 {
-    return get_section(section).count(key) != 0;
+    const Section &values = get_section(section);
+    const auto     found  = values.find(key);
+    return found != values.end() && !found->second.empty();
 }
 
 bool AppConfig::find_value(const std::string &section, const std::string &key, std::string &out) const

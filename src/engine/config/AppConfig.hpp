@@ -66,6 +66,7 @@ public:
     bool        has_section(const std::string &section) const { return m_storage.count(section) != 0; }
     // The keys and values of a section; an empty section when it is missing.
     const Section &get_section(const std::string &section) const;
+    // Whether the section holds the key with a non-empty text.
     bool           has(const std::string &section, const std::string &key) const;
 
     bool dirty() const { return m_dirty; }
@@ -134,6 +135,8 @@ public:
     bool        has_json_entry(const std::string &printer, const std::string &key) const;
     std::string get_json_entry(const std::string &printer, const std::string &key) const;
     void        set_json_entry(const std::string &printer, const std::string &key, const std::string &value);
+    // Removes a printer's whole record and marks the store dirty.
+    void        erase_json_entries(const std::string &printer);
 
     std::string region() const { return get("region"); }
     std::string region_code() const;

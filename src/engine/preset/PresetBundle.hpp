@@ -77,6 +77,17 @@ public:
     // filament as installed, and refreshes the filaments' visibility.
     void load_installed_filaments(AppConfig &app_config);
 
+    // Stores the selection with the selected printer's own record of print,
+    // slots, colours and purge volumes.
+    void export_selections(AppConfig &app_config);
+    // Takes back the selected printer's stored record. Throws
+    // std::invalid_argument or std::out_of_range for a malformed number.
+    void restore_printer_selections(const AppConfig &app_config);
+    // Sets the slot count (raised to a multi-material printer's colours);
+    // new slots get the colour when it is not empty.
+    void set_num_filaments(unsigned int count, const std::string &new_colour = {});
+    void set_filament_preset(size_t slot, const std::string &name);
+
     // Slot counts taken from files and printers never exceed this.
     static constexpr size_t max_filament_slots = 1000;
 
@@ -113,6 +124,12 @@ private:
                                  const std::vector<std::string> &preferred);
     void adjust_semm_slots();
     void resize_purge_volumes();
+    // The selected printer as stored; selects the first visible one first
+    // when nothing valid is selected.
+    const Preset &selected_printer();
+    void restore_record(const AppConfig &app_config, const std::string &printer_name);
+    void fit_colours_to_slots(std::vector<std::string> &colours);
+    void replace_unusable_slots();
 };
 
 } // namespace Zintra
