@@ -100,6 +100,9 @@ public:
     std::string        &inherits() { return inherits(config); }
     // Reads without creating: empty when the configuration holds no "inherits".
     static std::string inherits_of(const ConfigBase &config);
+    // The compatibility conditions, created empty when missing.
+    static std::string &compatible_printers_condition(DynamicPrintConfig &config);
+    static std::string &compatible_prints_condition(DynamicPrintConfig &config);
 
     // The type of the first filament; display_name gets the text to show.
     std::string get_filament_type(std::string &display_name) const;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,21 @@ public:
     // new slots get the colour when it is not empty.
     void set_num_filaments(unsigned int count, const std::string &new_colour = {});
     void set_filament_preset(size_t slot, const std::string &name);
+
+    // Checks that a project's printer and filaments derive from system presets
+    // (1 printer, 2 filament) and changed no G-code (3); 0 when all is well.
+    // Offending names or keys are added to the set.
+    int validate_presets(const std::string &file_name, DynamicPrintConfig &config, std::set<std::string> &different);
+    // 3 when the edited printer's model belongs to the networked vendor, else 0.
+    int  is_uvl_vendor() const;
+    bool use_uvl_network() const;
+    bool use_uvl_device_tab() const;
+    // The user's own printers as a vendor named "Custom".
+    VendorProfile make_custom_vendor_profile() const;
+    // Forwarded to the collection of the preset's type.
+    int get_differed_values_to_update(const Preset &preset, std::map<std::string, std::string> &key_values);
+    std::unique_ptr<Preset> get_preset_differed_for_save(const Preset &preset) const;
+    std::string             get_preset_name_by_alias(Preset::Type type, const std::string &alias) const;
 
     // Slot counts taken from files and printers never exceed this.
     static constexpr size_t max_filament_slots = 1000;
