@@ -104,6 +104,18 @@ public:
     std::unique_ptr<Preset> get_preset_differed_for_save(const Preset &preset) const;
     std::string             get_preset_name_by_alias(Preset::Type type, const std::string &alias) const;
 
+    // Empties the vendors and every collection down to its default presets.
+    void reset_collections(bool delete_files);
+    // Removes a closed project's presets, reselecting what they held.
+    void drop_project_embedded_presets();
+    // Saves the edited preset of that kind under the name, keeping the listed
+    // options at their saved values.
+    void save_preset_changes(const std::string &new_name, Preset::Type type, const std::vector<std::string> &unsaved_keys,
+                             bool save_to_project);
+    void suppress_default_presets(bool suppress);
+    // Chooses the calibration printer and the filaments that suit it.
+    void set_calibration_printer(const std::string &printer_name);
+
     // Slot counts taken from files and printers never exceed this.
     static constexpr size_t max_filament_slots = 1000;
 
@@ -130,6 +142,7 @@ public:
 private:
     // The five collections in the order every bundle-wide operation walks them.
     std::vector<PresetCollection *> collections();
+    PresetCollection               &collection_of(Preset::Type type);
     // The slot names, or the edited filament alone while no slot exists yet.
     std::vector<std::string> slot_names() const;
     void update_fff_compatible(const PresetWithVendorProfile &printer, ReselectPolicy print_policy,
