@@ -116,6 +116,14 @@ public:
     // Chooses the calibration printer and the filaments that suit it.
     void set_calibration_printer(const std::string &printer_name);
 
+    // Hands a project's own presets to the print, filament and printer
+    // collections; errors of all three are thrown together as one RuntimeError.
+    std::vector<PresetSubstitutions> load_project_embedded_presets(const std::vector<Preset *> &presets,
+                                                                   SubstitutionRule rule);
+    // Copies of the project's own presets, differences to their parents only
+    // and without print-host keys; the caller owns them.
+    std::vector<std::unique_ptr<Preset>> get_current_project_embedded_presets() const;
+
     // Slot counts taken from files and printers never exceed this.
     static constexpr size_t max_filament_slots = 1000;
 
