@@ -1,15 +1,11 @@
 #include "preset/PresetBundle.hpp"
 
+#include "PresetFixtures.hpp"
+
 #include <gtest/gtest.h>
 
 namespace Zintra::test {
 namespace {
-
-void set_text(DynamicPrintConfig &config, const std::string &key, const std::string &value)
-{
-    ConfigSubstitutionContext context(SubstitutionRule::Reject);
-    config.set_from_text(key, value, context);
-}
 
 TEST(BundleMaintenance, ResetKeepsSlotsOrSeedsOne)
 {
@@ -31,11 +27,11 @@ TEST(BundleMaintenance, DroppingProjectPresetsReselectsTheirParents)
 {
     PresetBundle bundle;
     DynamicPrintConfig base = bundle.printers.preset(0).config;
-    set_text(base, "single_extruder_multi_material", "0");
+    set_option_text(base, "single_extruder_multi_material", "0");
     bundle.printers.load_preset("", "Base", base, false);
     DynamicPrintConfig embedded = base;
-    set_text(embedded, "inherits", "Base");
-    set_text(embedded, "default_filament_profile", "Kept PLA");
+    set_option_text(embedded, "inherits", "Base");
+    set_option_text(embedded, "default_filament_profile", "Kept PLA");
     bundle.printers.load_preset("", "Project printer", embedded, true).is_project_embedded = true;
     bundle.filaments.load_preset("", "Kept PLA", bundle.filaments.preset(0).config, false);
     bundle.filaments.load_preset("", "Project PLA", bundle.filaments.preset(0).config, false).is_project_embedded = true;
@@ -55,7 +51,7 @@ TEST(BundleMaintenance, CalibrationFilamentsSuitTheChosenPrinter)
     PresetBundle bundle;
     bundle.printers.load_preset("", "Lab", bundle.printers.preset(0).config, false);
     DynamicPrintConfig only_office = bundle.filaments.preset(0).config;
-    set_text(only_office, "compatible_printers", "Office");
+    set_option_text(only_office, "compatible_printers", "Office");
     bundle.filaments.load_preset("", "Office PLA", only_office, false);
     bundle.filaments.load_preset("", "Any PLA", bundle.filaments.preset(0).config, false);
 

@@ -1,15 +1,11 @@
 #include "preset/PresetBundle.hpp"
 
+#include "PresetFixtures.hpp"
+
 #include <gtest/gtest.h>
 
 namespace Zintra::test {
 namespace {
-
-void set_text(DynamicPrintConfig &config, const std::string &key, const std::string &value)
-{
-    ConfigSubstitutionContext context(SubstitutionRule::Reject);
-    config.set_from_text(key, value, context);
-}
 
 TEST(BundleProjectPresets, ProjectPresetsGoInAndComeBackWithoutHostKeys)
 {
@@ -24,12 +20,12 @@ TEST(BundleProjectPresets, ProjectPresetsGoInAndComeBackWithoutHostKeys)
         return preset;
     };
     DynamicPrintConfig printer;
-    set_text(printer, "inherits", "Base printer");
-    set_text(printer, "print_host", "192.168.1.20");
-    set_text(printer, "printhost_apikey", "secret");
-    set_text(printer, "printer_notes", "project notes");
+    set_option_text(printer, "inherits", "Base printer");
+    set_option_text(printer, "print_host", "192.168.1.20");
+    set_option_text(printer, "printhost_apikey", "secret");
+    set_option_text(printer, "printer_notes", "project notes");
     DynamicPrintConfig filament;
-    set_text(filament, "inherits", "Missing parent");
+    set_option_text(filament, "inherits", "Missing parent");
     std::vector<std::unique_ptr<Preset>> owned;
     owned.push_back(embedded(Preset::Type::Printer, "Project printer", printer));
     owned.push_back(embedded(Preset::Type::Filament, "Mine", filament));

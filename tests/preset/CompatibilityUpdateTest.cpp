@@ -8,18 +8,12 @@
 namespace Zintra::test {
 namespace {
 
-void set_text(DynamicPrintConfig &config, const std::string &key, const std::string &value)
-{
-    ConfigSubstitutionContext context(SubstitutionRule::Reject);
-    config.set_from_text(key, value, context);
-}
-
 Preset &add_preset(PresetCollection &collection, const std::string &name,
                    std::initializer_list<std::pair<const char *, const char *>> values)
 {
     DynamicPrintConfig config = collection.preset(0).config;
     for (const auto &[key, value] : values)
-        set_text(config, key, value);
+        set_option_text(config, key, value);
     return collection.load_preset("", name, config, false);
 }
 
@@ -79,8 +73,8 @@ struct FilamentSlots
         add_preset(bundle.filaments, "PLA C", {{"filament_type", "PLA"}});
         add_preset(bundle.filaments, "PLA Bad", {{"filament_type", "PLA"}, incompatible});
         bundle.filaments.select_preset_by_name("PLA B", true);
-        set_text(bundle.printers.get_edited_preset().config, "default_filament_profile", "PLA C;PETG A");
-        set_text(bundle.printers.get_edited_preset().config, "single_extruder_multi_material", "0");
+        set_option_text(bundle.printers.get_edited_preset().config, "default_filament_profile", "PLA C;PETG A");
+        set_option_text(bundle.printers.get_edited_preset().config, "single_extruder_multi_material", "0");
     }
 };
 
@@ -132,11 +126,11 @@ TEST(CompatibilityUpdate, SemmPrinterGrowsSlotsColoursAndPurgeMatrix)
 {
     PresetBundle bundle;
     DynamicPrintConfig &printer = bundle.printers.get_edited_preset().config;
-    set_text(printer, "single_extruder_multi_material", "1");
-    set_text(printer, "extruder_colour", "#000001;#000002;#000003;#000004");
-    set_text(bundle.project_config, "filament_colour", "#AA0000;");
-    set_text(bundle.project_config, "flush_volumes_vector", "10,20,30,40");
-    set_text(bundle.project_config, "flush_volumes_matrix", "0,1,2,0");
+    set_option_text(printer, "single_extruder_multi_material", "1");
+    set_option_text(printer, "extruder_colour", "#000001;#000002;#000003;#000004");
+    set_option_text(bundle.project_config, "filament_colour", "#AA0000;");
+    set_option_text(bundle.project_config, "flush_volumes_vector", "10,20,30,40");
+    set_option_text(bundle.project_config, "flush_volumes_matrix", "0,1,2,0");
     bundle.filament_presets = {"Default Filament", "Second"};
 
     bundle.update_compatible(ReselectPolicy::never, ReselectPolicy::never);
@@ -152,7 +146,7 @@ TEST(CompatibilityUpdate, SemmPrinterGrowsSlotsColoursAndPurgeMatrix)
     EXPECT_EQ(dynamic_cast<const ConfigOptionFloats *>(bundle.project_config.find_option("flush_volumes_matrix"))->values,
               expected);
 
-    set_text(printer, "extruder_colour", "#000001");
+    set_option_text(printer, "extruder_colour", "#000001");
     bundle.update_compatible(ReselectPolicy::never, ReselectPolicy::never);
     EXPECT_EQ(bundle.filament_presets, std::vector<std::string>{"Default Filament"});
     EXPECT_EQ(dynamic_cast<const ConfigOptionFloats *>(bundle.project_config.find_option("flush_volumes_matrix"))->values,
@@ -162,23 +156,23 @@ TEST(CompatibilityUpdate, SemmPrinterGrowsSlotsColoursAndPurgeMatrix)
 TEST(CompatibilityUpdate, PurgeVolumesFollowTheSlotCount)
 {
     PresetBundle bundle;
-    set_text(bundle.printers.get_edited_preset().config, "single_extruder_multi_material", "0");
-    set_text(bundle.project_config, "flush_volumes_vector", "");
-    set_text(bundle.project_config, "flush_volumes_matrix", "");
+    set_option_text(bundle.printers.get_edited_preset().config, "single_extruder_multi_material", "0");
+    set_option_text(bundle.project_config, "flush_volumes_vector", "");
+    set_option_text(bundle.project_config, "flush_volumes_matrix", "");
     bundle.filament_presets = {"Default Filament"};
     bundle.update_multi_material_filament_presets();
     EXPECT_EQ(dynamic_cast<const ConfigOptionFloats *>(bundle.project_config.find_option("flush_volumes_vector"))->values,
               (std::vector<double>{140, 140}));
 
-    set_text(bundle.project_config, "flush_volumes_matrix", "0,1,2,3,0,5,6,7,0");
-    set_text(bundle.project_config, "flush_volumes_vector", "1,2,3");
+    set_option_text(bundle.project_config, "flush_volumes_matrix", "0,1,2,3,0,5,6,7,0");
+    set_option_text(bundle.project_config, "flush_volumes_vector", "1,2,3");
     bundle.filament_presets = {"a", "b", "c"};
     bundle.update_multi_material_filament_presets();
     EXPECT_EQ(dynamic_cast<const ConfigOptionFloats *>(bundle.project_config.find_option("flush_volumes_vector"))->values.size(),
               3u) << "an unchanged count rebuilds nothing";
 
     // An odd list shrinks to exactly two entries per slot.
-    set_text(bundle.project_config, "flush_volumes_vector", "1,2,3,4,5");
+    set_option_text(bundle.project_config, "flush_volumes_vector", "1,2,3,4,5");
     bundle.filament_presets = {"a", "b"};
     bundle.update_multi_material_filament_presets();
     EXPECT_EQ(dynamic_cast<const ConfigOptionFloats *>(bundle.project_config.find_option("flush_volumes_matrix"))->values,
@@ -189,11 +183,11 @@ TEST(CompatibilityUpdate, SlotCountIsCappedBeforeTheMatrixIsBuilt)
 {
     PresetBundle bundle;
     DynamicPrintConfig &printer = bundle.printers.get_edited_preset().config;
-    set_text(printer, "single_extruder_multi_material", "1");
+    set_option_text(printer, "single_extruder_multi_material", "1");
     std::string colours = "#000000";
     for (int i = 1; i < 5000; ++i)
         colours += ";#000000";
-    set_text(printer, "extruder_colour", colours);
+    set_option_text(printer, "extruder_colour", colours);
     bundle.update_compatible(ReselectPolicy::never, ReselectPolicy::never);
     EXPECT_EQ(bundle.filament_presets.size(), PresetBundle::max_filament_slots);
     EXPECT_EQ(dynamic_cast<const ConfigOptionFloats *>(bundle.project_config.find_option("flush_volumes_matrix"))->values.size(),

@@ -24,12 +24,6 @@ std::vector<int> ints_of(const ConfigBase &config, const char *key)
     return dynamic_cast<const ConfigOptionInts *>(config.find_option(key))->values;
 }
 
-void set_text(DynamicPrintConfig &config, const std::string &key, const std::string &value)
-{
-    ConfigSubstitutionContext context(SubstitutionRule::Reject);
-    config.set_from_text(key, value, context);
-}
-
 // Filament presets "A" (system, 200/205 degrees) and "B" (user, child of A, 230).
 struct FilamentBundle
 {
@@ -42,8 +36,8 @@ struct FilamentBundle
         a.is_system   = true;
         a.filament_id = "GFA";
         DynamicPrintConfig child = config_with(filaments, "nozzle_temperature", "230");
-        set_text(child, "inherits", "A");
-        set_text(child, "compatible_prints_condition", "layer_height > 0.1");
+        set_option_text(child, "inherits", "A");
+        set_option_text(child, "compatible_prints_condition", "layer_height > 0.1");
         filaments.load_preset("", "B", child, false).filament_id = "GFB";
         filaments.select_preset_by_name("A", true);
     }
@@ -54,7 +48,7 @@ TEST(FullConfig, OneSlotTakesTheEditedFilamentAsStored)
     FilamentBundle fixture;
     PresetBundle  &bundle = fixture.bundle;
     bundle.filament_presets = {"A"};
-    set_text(bundle.filaments.get_edited_preset().config, "filament_type", "PETG");
+    set_option_text(bundle.filaments.get_edited_preset().config, "filament_type", "PETG");
 
     const DynamicPrintConfig config = bundle.full_config();
     EXPECT_EQ(ints_of(config, "nozzle_temperature"), (std::vector<int>{200, 205}));
@@ -78,7 +72,7 @@ TEST(FullConfig, SlotsBecomeOneValuePerSlot)
     FilamentBundle fixture;
     PresetBundle  &bundle = fixture.bundle;
     bundle.filament_presets = {"A", "B", "A", "Missing"};
-    set_text(bundle.filaments.get_edited_preset().config, "filament_type", "PETG");
+    set_option_text(bundle.filaments.get_edited_preset().config, "filament_type", "PETG");
 
     const DynamicPrintConfig config = bundle.full_config();
     // An unknown slot takes the first visible filament.
@@ -102,7 +96,7 @@ TEST(FullConfig, OrphanUserFilamentHasNoDifferences)
     FilamentBundle fixture;
     PresetBundle  &bundle = fixture.bundle;
     DynamicPrintConfig orphan = config_with(bundle.filaments, "nozzle_temperature", "250");
-    set_text(orphan, "inherits", "Gone");
+    set_option_text(orphan, "inherits", "Gone");
     bundle.filaments.load_preset("", "C", orphan, false);
     bundle.filament_presets = {"C", "B"};
     const std::vector<std::string> differences = strings_of(bundle.full_config(), "different_settings_to_system");
@@ -146,8 +140,8 @@ TEST(FullConfig, EmptyConditionsLeaveTheGroupKeysAsMerged)
 TEST(FullConfig, ResinFormSkipsFilamentKeysAndProjectOptions)
 {
     PresetBundle bundle;
-    set_text(bundle.printers.get_edited_preset().config, "printer_technology", "SLA");
-    set_text(bundle.sla_materials.get_edited_preset().config, "compatible_prints_condition", "layer_height > 0");
+    set_option_text(bundle.printers.get_edited_preset().config, "printer_technology", "SLA");
+    set_option_text(bundle.sla_materials.get_edited_preset().config, "compatible_prints_condition", "layer_height > 0");
     bundle.project_config.set("flush_multiplier", 7.5);
 
     const DynamicPrintConfig config = bundle.full_config();
@@ -167,7 +161,7 @@ TEST(FullConfig, FormWithoutPrintHostDropsEveryHostKey)
     PresetBundle bundle;
     DynamicPrintConfig &printer = bundle.printers.get_edited_preset().config;
     for (const std::string &key : PresetBundle::print_host_keys())
-        set_text(printer, key, key == "printhost_port" ? "8080" : "secret");
+        set_option_text(printer, key, key == "printhost_port" ? "8080" : "secret");
     const DynamicPrintConfig config = bundle.full_config_without_print_host();
     for (const std::string &key : PresetBundle::print_host_keys())
         EXPECT_EQ(config.find_option(key), nullptr) << key;

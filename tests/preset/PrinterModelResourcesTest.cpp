@@ -1,18 +1,14 @@
 #include "platform/DataPaths.hpp"
 #include "preset/PresetBundle.hpp"
 
+#include "PresetFixtures.hpp"
+
 #include "helpers/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 namespace Zintra::test {
 namespace {
-
-void set_text(DynamicPrintConfig &config, const std::string &key, const std::string &value)
-{
-    ConfigSubstitutionContext context(SubstitutionRule::Reject);
-    config.set_from_text(key, value, context);
-}
 
 PrinterModel model(const std::string &name, const std::string &hotend, const std::string &bed, const std::string &texture)
 {
@@ -83,7 +79,7 @@ TEST_F(PrinterModelFiles, NamesLeavingTheVendorFolderGiveNoPath)
 TEST_F(PrinterModelFiles, PresetPathsStartFromItsVendor)
 {
     Preset user(Preset::Type::Printer, "Mine");
-    set_text(user.config, "printer_model", "M1");
+    set_option_text(user.config, "printer_model", "M1");
     EXPECT_EQ(user.vendor_printer_model(), nullptr);
     EXPECT_EQ(PresetBundle::get_bed_model_path(user), "");
     EXPECT_EQ(PresetBundle::get_hotend_model_path(user), res("/profiles/hotend.stl"));
@@ -93,7 +89,7 @@ TEST_F(PrinterModelFiles, PresetPathsStartFromItsVendor)
     ASSERT_NE(system.vendor_printer_model(), nullptr);
     EXPECT_EQ(PresetBundle::get_hotend_model_path(system), data("/vendor/Acme/hot.stl"));
     EXPECT_EQ(PresetBundle::get_bed_model_path(system), res("/profiles/Acme/bed.stl"));
-    set_text(system.config, "printer_model", "");
+    set_option_text(system.config, "printer_model", "");
     EXPECT_EQ(system.vendor_printer_model(), nullptr);
 }
 
@@ -107,9 +103,9 @@ TEST(PrinterModelCodes, DefaultBedTypeFollowsTheOptionOrTheModel)
     EXPECT_FALSE(Preset::uses_cool_plate_by_default(nullptr));
     EXPECT_EQ(preset.printer_model_id(nullptr), "");
 
-    set_text(printer, "printer_model", "K53");
+    set_option_text(printer, "printer_model", "K53");
     EXPECT_EQ(preset.get_default_bed_type(&bundle), 1);
-    set_text(printer, "printer_model", "X1");
+    set_option_text(printer, "printer_model", "X1");
     EXPECT_EQ(bundle.get_printer_model_id(), "X1-code");
     EXPECT_EQ(preset.get_default_bed_type(&bundle), 3);
     preset.config.set_key_value("default_bed_type", std::make_unique<ConfigOptionString>(" 2x"));
@@ -121,7 +117,7 @@ TEST(PrinterLookups, PrinterNamesByTypeAndNozzle)
     PresetBundle bundle;
     for (const char *name : {"Acme X1 0.4 nozzle", "Acme X1 0.45 nozzle", "Acme X1 0.6 nozzle", "Acme Y 0.4 nozzle"}) {
         DynamicPrintConfig config = bundle.printers.preset(0).config;
-        set_text(config, "printer_model", std::string(name).find(" Y ") != std::string::npos ? "Y" : "X1");
+        set_option_text(config, "printer_model", std::string(name).find(" Y ") != std::string::npos ? "Y" : "X1");
         bundle.printers.load_preset("", name, config, false).is_system = true;
     }
     const std::set<std::string> four{"Acme X1 0.4 nozzle", "Acme X1 0.45 nozzle"};
@@ -136,10 +132,10 @@ TEST(PrinterLookups, NozzleHardnessTableIsFilledOnceFromTheVendorsFilaments)
     PresetBundle bundle;
     bundle.vendors["UVL"].id = "UVL";
     DynamicPrintConfig config = bundle.filaments.preset(0).config;
-    set_text(config, "filament_type", "PA-CF");
-    set_text(config, "required_nozzle_HRC", "40");
+    set_option_text(config, "filament_type", "PA-CF");
+    set_option_text(config, "required_nozzle_HRC", "40");
     bundle.filaments.load_preset("", "Carbon", config, false).vendor = &bundle.vendors["UVL"];
-    set_text(config, "filament_type", "PLA");
+    set_option_text(config, "filament_type", "PLA");
     bundle.filaments.load_preset("", "Other vendor's", config, false);
 
     EXPECT_EQ(bundle.required_nozzle_hardness_for_filament_type("PA-CF"), 40);
@@ -163,7 +159,7 @@ TEST(PrinterLookups, InstalledFilamentsComeFromDefaultMaterials)
         filament.vendor    = &acme;
     }
     DynamicPrintConfig printer = bundle.printers.preset(0).config;
-    set_text(printer, "printer_model", "X1");
+    set_option_text(printer, "printer_model", "X1");
     bundle.printers.load_preset("", "Acme X1", printer, false).vendor = &acme;
 
     AppConfig app;

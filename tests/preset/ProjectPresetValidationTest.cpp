@@ -1,15 +1,11 @@
 #include "preset/PresetBundle.hpp"
 
+#include "PresetFixtures.hpp"
+
 #include <gtest/gtest.h>
 
 namespace Zintra::test {
 namespace {
-
-void set_text(DynamicPrintConfig &config, const std::string &key, const std::string &value)
-{
-    ConfigSubstitutionContext context(SubstitutionRule::Reject);
-    config.set_from_text(key, value, context);
-}
 
 struct ProjectCase
 {
@@ -40,12 +36,12 @@ TEST(ProjectPresetValidation, ResultsFollowTheSystemParentsAndGcodeChanges)
     };
     for (const ProjectCase &c : cases) {
         DynamicPrintConfig config;
-        set_text(config, "printer_settings_id", c.printer);
-        set_text(config, "filament_settings_id", c.filaments);
-        set_text(config, "inherits_group", c.inherits);
-        set_text(config, "filament_diameter", "1.75,1.75");
+        set_option_text(config, "printer_settings_id", c.printer);
+        set_option_text(config, "filament_settings_id", c.filaments);
+        set_option_text(config, "inherits_group", c.inherits);
+        set_option_text(config, "filament_diameter", "1.75,1.75");
         if (c.differences != nullptr)
-            set_text(config, "different_settings_to_system", c.differences);
+            set_option_text(config, "different_settings_to_system", c.differences);
         std::set<std::string> reported;
         EXPECT_EQ(bundle.validate_presets("project.3mf", config, reported), c.expected) << c.name;
         EXPECT_EQ(reported, c.reported) << c.name;
@@ -63,15 +59,15 @@ TEST(ProjectPresetValidation, VendorTestsAndCustomVendor)
     bundle.vendors["UVL"].models.emplace_back();
     bundle.vendors["UVL"].models.back().name = "U1";
     DynamicPrintConfig &printer = bundle.printers.get_edited_preset().config;
-    set_text(printer, "printer_model", "U1");
+    set_option_text(printer, "printer_model", "U1");
     EXPECT_EQ(bundle.is_uvl_vendor(), 3);
     EXPECT_TRUE(bundle.use_uvl_network());
     EXPECT_TRUE(bundle.use_uvl_device_tab());
 
-    set_text(printer, "uvl_use_printhost", "1");
+    set_option_text(printer, "uvl_use_printhost", "1");
     EXPECT_FALSE(bundle.use_uvl_network());
     EXPECT_TRUE(bundle.use_uvl_device_tab());
-    set_text(printer, "print_host_webui", "http://printer.local");
+    set_option_text(printer, "print_host_webui", "http://printer.local");
     EXPECT_FALSE(bundle.use_uvl_device_tab());
 
     bundle.vendors["Zed"].models = bundle.vendors["UVL"].models;
@@ -80,8 +76,8 @@ TEST(ProjectPresetValidation, VendorTestsAndCustomVendor)
 
     for (const char *variant : {"0.4", "0.6"}) {
         DynamicPrintConfig config = bundle.printers.preset(0).config;
-        set_text(config, "printer_model", "Home");
-        set_text(config, "printer_variant", variant);
+        set_option_text(config, "printer_model", "Home");
+        set_option_text(config, "printer_variant", variant);
         bundle.printers.load_preset("", std::string("Home ") + variant, config, false);
     }
     const VendorProfile custom = bundle.make_custom_vendor_profile();

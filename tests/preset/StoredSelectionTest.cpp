@@ -1,17 +1,13 @@
 #include "preset/PresetBundle.hpp"
 
+#include "PresetFixtures.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 namespace Zintra::test {
 namespace {
-
-void set_text(DynamicPrintConfig &config, const std::string &key, const std::string &value)
-{
-    ConfigSubstitutionContext context(SubstitutionRule::Reject);
-    config.set_from_text(key, value, context);
-}
 
 std::vector<std::string> &colours_of(PresetBundle &bundle)
 {
@@ -32,12 +28,12 @@ struct Selection
     explicit Selection(const std::string &extruder_colours = {}, bool semm = false)
     {
         DynamicPrintConfig &printer = bundle.printers.preset(0).config;
-        set_text(printer, "single_extruder_multi_material", semm ? "1" : "0");
+        set_option_text(printer, "single_extruder_multi_material", semm ? "1" : "0");
         printer.set_key_value("extruder_colour", std::make_unique<ConfigOptionStrings>(
                                                      extruder_colours.empty() ? std::vector<std::string>()
                                                                               : std::vector<std::string>{}));
         if (!extruder_colours.empty())
-            set_text(printer, "extruder_colour", extruder_colours);
+            set_option_text(printer, "extruder_colour", extruder_colours);
         bundle.printers.select_preset(0);
         for (const char *name : {"P1", "P2"})
             bundle.prints.load_preset("", name, bundle.prints.preset(0).config, false);
