@@ -48,6 +48,13 @@ inline DynamicPrintConfig config_with(const PresetCollection &collection, const 
     return config;
 }
 
+// Sets one option from its text form, refusing values that do not parse.
+inline void set_option_text(DynamicPrintConfig &config, const std::string &key, const std::string &value)
+{
+    ConfigSubstitutionContext context(SubstitutionRule::Reject);
+    config.set_from_text(key, value, context);
+}
+
 inline int    int_of(const ConfigBase &config, const char *key) { return config.find_option(key)->getInt(); }
 inline double float_of(const ConfigBase &config, const char *key) { return config.find_option(key)->getFloat(); }
 

@@ -138,6 +138,20 @@ std::string AppConfig::get_value(const std::string &section, const std::string &
     return value;
 }
 
+const AppConfig::Section &AppConfig::get_section(const std::string &section) const
+{
+    static const Section empty;
+    const auto found = m_storage.find(section);
+    return found == m_storage.end() ? empty : found->second;
+}
+
+bool AppConfig::has(const std::string &section, const std::string &key) const
+{
+    const Section &values = get_section(section);
+    const auto     found  = values.find(key);
+    return found != values.end() && !found->second.empty();
+}
+
 bool AppConfig::find_value(const std::string &section, const std::string &key, std::string &out) const
 {
     out.clear();

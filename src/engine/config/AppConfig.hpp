@@ -64,6 +64,10 @@ public:
     void        erase_key(const std::string &section, const std::string &key);
     void        set_section(const std::string &section, const Section &values);
     bool        has_section(const std::string &section) const { return m_storage.count(section) != 0; }
+    // The keys and values of a section; an empty section when it is missing.
+    const Section &get_section(const std::string &section) const;
+    // Whether the section holds the key with a non-empty text.
+    bool           has(const std::string &section, const std::string &key) const;
 
     bool dirty() const { return m_dirty; }
     // The version read from app key "version" of the last loaded file; none
@@ -131,6 +135,8 @@ public:
     bool        has_json_entry(const std::string &printer, const std::string &key) const;
     std::string get_json_entry(const std::string &printer, const std::string &key) const;
     void        set_json_entry(const std::string &printer, const std::string &key, const std::string &value);
+    // Removes a printer's whole record and marks the store dirty.
+    void        erase_json_entries(const std::string &printer);
 
     std::string region() const { return get("region"); }
     std::string region_code() const;

@@ -185,6 +185,12 @@ void AppConfig::set_json_entry(const std::string &printer, const std::string &ke
     entry[key] = value;
 }
 
+void AppConfig::erase_json_entries(const std::string &printer)
+{
+    m_printer_settings.erase(printer);
+    m_dirty = true;
+}
+
 std::string AppConfig::region_code() const
 {
     const std::string name = region();

@@ -23,6 +23,21 @@ PhysicalPrinterCollection::PhysicalPrinterCollection(const std::vector<std::stri
         m_folder_path = (fs::path(data_dir()) / "printers").make_preferred().string();
 }
 
+PhysicalPrinterCollection &PhysicalPrinterCollection::operator=(const PhysicalPrinterCollection &other)
+{
+    if (this == &other)
+        return *this;
+    std::deque<std::unique_ptr<PhysicalPrinter>> copies;
+    for (const std::unique_ptr<PhysicalPrinter> &printer : other.m_printers)
+        copies.push_back(std::make_unique<PhysicalPrinter>(*printer));
+    m_printers        = std::move(copies);
+    m_default_config  = other.m_default_config;
+    m_idx_selected    = other.m_idx_selected;
+    m_selected_preset = other.m_selected_preset;
+    m_folder_path     = other.m_folder_path;
+    return *this;
+}
+
 bool PhysicalPrinterCollection::holds_name_at(size_t idx, const std::string &name) const
 {
     return idx < m_printers.size() && m_printers[idx]->name == name;

@@ -18,6 +18,9 @@ class PhysicalPrinterCollection
 public:
     // The default configuration holds the default of each key.
     explicit PhysicalPrinterCollection(const std::vector<std::string> &keys);
+    PhysicalPrinterCollection(const PhysicalPrinterCollection &other) { *this = other; }
+    // A deep copy: printers, default configuration and selection.
+    PhysicalPrinterCollection &operator=(const PhysicalPrinterCollection &other);
 
     const DynamicPrintConfig &default_config() const { return m_default_config; }
     size_t                    size() const { return m_printers.size(); }

@@ -73,6 +73,16 @@ std::string Preset::label(bool no_alias) const
 
 std::string &Preset::inherits(DynamicPrintConfig &config) { return config.opt_string("inherits", true); }
 
+std::string &Preset::compatible_printers_condition(DynamicPrintConfig &config)
+{
+    return config.opt_string("compatible_printers_condition", true);
+}
+
+std::string &Preset::compatible_prints_condition(DynamicPrintConfig &config)
+{
+    return config.opt_string("compatible_prints_condition", true);
+}
+
 std::string Preset::inherits_of(const ConfigBase &config)
 {
     const auto *option = dynamic_cast<const ConfigOptionString *>(config.find_option("inherits"));

@@ -5,6 +5,7 @@
 
 #include "config/DynamicPrintConfig.hpp"
 #include "config/Semver.hpp"
+#include "preset/VendorProfile.hpp"
 
 #include <cstdint>
 #include <map>
@@ -15,7 +16,7 @@
 namespace Zintra {
 
 class AppConfig;
-class VendorProfile;
+class PresetBundle;
 
 class Preset
 {
@@ -99,6 +100,9 @@ public:
     std::string        &inherits() { return inherits(config); }
     // Reads without creating: empty when the configuration holds no "inherits".
     static std::string inherits_of(const ConfigBase &config);
+    // The compatibility conditions, created empty when missing.
+    static std::string &compatible_printers_condition(DynamicPrintConfig &config);
+    static std::string &compatible_prints_condition(DynamicPrintConfig &config);
 
     // The type of the first filament; display_name gets the text to show.
     std::string get_filament_type(std::string &display_name) const;
@@ -111,6 +115,16 @@ public:
 
     // Hides vendor printers and materials the user did not enable.
     void set_visible_from_appconfig(const AppConfig &app_config);
+
+    // The vendor's model whose id is this preset's "printer_model"; none
+    // without a vendor or a model name.
+    const PrinterModel *vendor_printer_model() const;
+    // The model code of the model named by this preset's "printer_model";
+    // empty without a bundle or a match.
+    std::string printer_model_id(const PresetBundle *bundle) const;
+    // The bed type number this printer defaults to.
+    int         get_default_bed_type(const PresetBundle *bundle) const;
+    static bool uses_cool_plate_by_default(const PresetBundle *bundle);
 
     // Files of this preset. Writers refuse a preset without a file path.
     // Writes the JSON file (only the options that differ from parent_config

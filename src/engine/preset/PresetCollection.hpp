@@ -38,6 +38,8 @@
 namespace Zintra {
 
 // A preset with the vendor profile found on it or its ancestors (null when none).
+class PresetPreference;
+
 struct PresetWithVendorProfile
 {
     const Preset        &preset;
@@ -226,6 +228,11 @@ public:
     // True when the preset, or else its parent, is a system or default preset
     // here (the preset's former names count as well).
     bool validate_preset(const std::string &preset_name, const std::string &inherit_name) const;
+    // The compatible, visible preset the rule scores highest (the earlier on a
+    // tie); index 0 when there is none.
+    size_t        best_compatible_index(const PresetPreference &rule) const;
+    // The first compatible, visible preset; the edited copy when it is selected.
+    const Preset &first_compatible_preset() const;
 
     // Comparison and dirty state.
     static std::vector<std::string> dirty_options(const Preset *edited, const Preset *reference, bool deep_compare);

@@ -35,6 +35,15 @@ public:
         std::string                 bed_model;
         std::string                 bed_texture;
         std::string                 hotend_model;
+
+        // The first variant of exactly that name, or none.
+        const PrinterVariant *find_variant(const std::string &variant_name) const
+        {
+            for (const PrinterVariant &variant : variants)
+                if (variant.name == variant_name)
+                    return &variant;
+            return nullptr;
+        }
     };
 
     VendorProfile() = default;
