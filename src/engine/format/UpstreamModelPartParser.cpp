@@ -87,7 +87,7 @@ void UpstreamPackageReader::ObjectGeometry::reset()
     colour_paint.clear();
 }
 
-bool UpstreamPackageReader::read_model_part(mz_zip_archive &archive, const mz_zip_archive_file_stat &entry)
+bool UpstreamPackageReader::start_entry_parser(const mz_zip_archive_file_stat &entry)
 {
     if (entry.m_uncomp_size == 0) {
         record_error("Found invalid size");
@@ -100,6 +100,13 @@ bool UpstreamPackageReader::read_model_part(mz_zip_archive &archive, const mz_zi
     }
     m_parse_error = false;
     m_parse_error_message.clear();
+    return true;
+}
+
+bool UpstreamPackageReader::read_model_part(mz_zip_archive &archive, const mz_zip_archive_file_stat &entry)
+{
+    if (!start_entry_parser(entry))
+        return false;
     m_parser->on_start_element([this](const char *name, const char **attributes) {
         if (!start_element(name, attributes))
             stop_parser({});

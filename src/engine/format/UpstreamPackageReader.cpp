@@ -128,21 +128,12 @@ bool UpstreamPackageReader::read_package(const std::string &path, Model &model, 
 
 bool UpstreamPackageReader::read_model_config(mz_zip_archive &archive, const mz_zip_archive_file_stat &entry)
 {
-    if (entry.m_uncomp_size == 0) {
-        record_error("Found invalid size");
-        return false;
-    }
     if (entry.m_uncomp_size > max_model_config_size) {
         record_error("The model configuration is larger than " + std::to_string(max_model_config_size >> 20) + " MiB");
         return false;
     }
-    m_parser = std::make_unique<XmlStreamParser>();
-    if (!m_parser->is_valid()) {
-        record_error("Unable to create parser");
+    if (!start_entry_parser(entry))
         return false;
-    }
-    m_parse_error = false;
-    m_parse_error_message.clear();
     m_parser->on_start_element([this](const char *name, const char **attributes) {
         if (!config_element(name, attributes))
             stop_parser({});

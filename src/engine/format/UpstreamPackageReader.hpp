@@ -126,6 +126,8 @@ private:
 
     void        record_error(const std::string &message) { m_errors.push_back(message); }
     void        stop_parser(const std::string &message);
+    // A fresh parser for one entry; false (error recorded) for an empty entry.
+    bool        start_entry_parser(const mz_zip_archive_file_stat &entry);
     std::string parse_error_text() const;
 
     std::vector<std::string>         m_errors;
