@@ -115,6 +115,21 @@ TEST(ObjectIds, ConfigChangesTouchAndBadTextsDoNot)
     EXPECT_GT(other.timestamp(), stamp);
 }
 
+TEST(ObjectIds, CopiedConfigKeepsTheStampAndOwnsItsOptions)
+{
+    ModelConfig config;
+    config.set("wall_loops", 3);
+    config.touch();
+    const uint64_t stamp = config.timestamp();
+
+    ModelConfig copy(config);
+    EXPECT_EQ(copy.timestamp(), stamp);
+    ASSERT_TRUE(copy.has("wall_loops"));
+    EXPECT_NE(copy.option("wall_loops"), config.option("wall_loops"));
+    config.set("wall_loops", 5);
+    EXPECT_EQ(copy.option("wall_loops")->getInt(), 3);
+}
+
 TEST(VolumeTypeText, UnknownTextsAndValuesAreNormalParts)
 {
     EXPECT_EQ(type_to_string(ModelVolumeType::INVALID), "normal_part");

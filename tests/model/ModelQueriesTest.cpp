@@ -144,5 +144,20 @@ TEST(ModelBackupIds, NextIdFollowsTheLargest)
     EXPECT_EQ(model.object_backup_ids[int(uint32_t(object->id()))], 2);
 }
 
+TEST(ModelObjectLayering, RangesOrProfileMakeCustomLayering)
+{
+    Model        model;
+    ModelObject *object = test::add_cube_object(model);
+    EXPECT_FALSE(object->has_custom_layering());
+
+    object->layer_height_profile.set({ 0., 0.2, 10., 0.2 });
+    EXPECT_TRUE(object->has_custom_layering());
+    object->layer_height_profile.clear();
+    EXPECT_FALSE(object->has_custom_layering());
+
+    object->layer_config_ranges[{ 1., 2. }].set("wall_loops", 3);
+    EXPECT_TRUE(object->has_custom_layering());
+}
+
 } // namespace
 } // namespace Zintra

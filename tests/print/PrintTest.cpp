@@ -70,6 +70,17 @@ struct PrintFixture
 
 using Steps = std::vector<int>;
 
+// Stands in for the apply step, which fills the held model and configuration.
+struct AppliedPrint : Print
+{
+    void set_model_name(const std::string &name)
+    {
+        m_model.model_info = std::make_shared<ModelInfo>();
+        m_model.model_info->model_name = name;
+    }
+    DynamicPrintConfig &full_config() { return m_full_print_config; }
+};
+
 } // namespace
 
 TEST(PrintObject, ConstructionPlacesCopiesAroundTheCentre)
@@ -541,4 +552,35 @@ TEST(PrintQueries, WipeTowerEstimate)
     print.set_done(psTowerPlan);
     config.prime_tower_width.value = 35.;
     EXPECT_EQ(print.wipe_tower_data(2).depth, 0.f);
+}
+
+TEST(PrintQueries, ModelNameCalibrationAndMacroExpander)
+{
+    AppliedPrint print;
+    EXPECT_EQ(print.get_model_name(), "");
+    print.set_model_name("Benchy");
+    EXPECT_EQ(print.get_model_name(), "Benchy");
+
+    EXPECT_EQ(print.calib_params().mode, 0);
+    print.set_calib_params({ 0.0, 0.1, 0.002, true, 1 });
+    EXPECT_EQ(print.calib_params().mode, 1);
+    EXPECT_DOUBLE_EQ(print.calib_params().step, 0.002);
+    EXPECT_TRUE(print.calib_params().print_numbers);
+
+    // The expander reads the configuration as it is now, not a copy taken at construction.
+    print.full_config().set_key_value("layer_height", std::make_unique<ConfigOptionFloat>(0.16));
+    EXPECT_EQ(print.placeholder_parser().external_config(), &print.full_print_config());
+    EXPECT_EQ(print.placeholder_parser().process("{layer_height}"), "0.16");
+}
+
+TEST(PrintInstance, ConvexHullFollowsTheCopysPlacement)
+{
+    PrintFixture f;
+    PrintObject *object = f.add_object(10., 20., 5.);
+    f.model.objects.front()->instances.front()->set_offset(Vec3d(30., 40., 0.));
+    const Polygon hull = object->instances()[0].get_convex_hull_2d();
+    ASSERT_EQ(hull.points.size(), 4u);
+    const BoundingBox box = hull.bounding_box();
+    EXPECT_EQ(box.min, Point(scaled(30.), scaled(40.)));
+    EXPECT_EQ(box.max, Point(scaled(40.), scaled(60.)));
 }

@@ -431,6 +431,8 @@ public:
     TriangleMesh         mesh() const;
     Polygon              convex_hull_2d(const Transform3d &instance_matrix) const;
     void                 invalidate_bounding_boxes() const;
+    // Layer-range overrides or a variable layer-height profile.
+    bool                 has_custom_layering() const { return !layer_config_ranges.empty() || !layer_height_profile.get().empty(); }
 
     void center_around_origin(bool include_modifiers = true);
     void translate(const Vec3d &displacement);

@@ -16,6 +16,16 @@
 
 namespace Zintra {
 
+// The sweep of a calibration print; mode 0 is a normal print.
+struct CalibParams
+{
+    double start         = 0.;
+    double end           = 0.;
+    double step          = 0.;
+    bool   print_numbers = false;
+    int    mode          = 0;
+};
+
 class Print : public PrintBaseWithState<PrintStep, psCount>
 {
 public:
@@ -65,6 +75,8 @@ public:
     // The stored tower data once the tower is planned, else an estimate for that many extruders.
     const WipeTowerData &wipe_tower_data(size_t extruders_count = 0);
     double first_layer_print_height() const { return m_config.initial_layer_print_height.value; }
+    const CalibParams &calib_params() const { return m_calib_params; }
+    void               set_calib_params(const CalibParams &params) { m_calib_params = params; }
     // The G-code export step becomes new when the G-code file goes stale (the
     // caller holds the state mutex), and done when a file is in place.
     void set_gcode_file_invalidated();
@@ -76,6 +88,8 @@ public:
     // A draft shield with skirt loops rises with the whole print.
     bool has_infinite_skirt() const { return m_config.draft_shield.value == dsEnabled && m_config.skirt_loops.value > 0; }
     bool has_support_material() const;
+    // The model name of the model's information record; empty without one.
+    std::string get_model_name() const;
     // The plate number, 1-based, at least two digits.
     std::string get_plate_number_formatted() const;
 
@@ -101,6 +115,7 @@ private:
     PrintRegionConfig m_default_region_config;
     PrintObjectPtrs   m_objects;
     WipeTowerData     m_wipe_tower_data;
+    CalibParams       m_calib_params;
 };
 
 // The object indices, largest support area in the band [low, high] first;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/DynamicPrintConfig.hpp"
+#include "config/PlaceholderParser.hpp"
 #include "config/PrinterTechnology.hpp"
 #include "model/Model.hpp"
 #include "print/PrintState.hpp"
@@ -54,6 +55,9 @@ public:
 
     const Model &model() const { return m_model; }
     const DynamicPrintConfig &full_print_config() const { return m_full_print_config; }
+    // Expands file-name templates and custom G-code against the full configuration.
+    PlaceholderParser       &placeholder_parser() { return m_placeholder_parser; }
+    const PlaceholderParser &placeholder_parser() const { return m_placeholder_parser; }
 
     int plate_index = 0;
     // Skips the path-conflict check and the support-necessity check.
@@ -89,6 +93,7 @@ public:
 protected:
     Model              m_model;
     DynamicPrintConfig m_full_print_config;
+    PlaceholderParser  m_placeholder_parser{ &m_full_print_config };
 
 private:
     StatusCallback     m_status_callback;

@@ -56,6 +56,15 @@ BoundingBoxf3 get_bounding_box(const PrintInstance &instance)
     return instance.print_object->model_object()->instance_bounding_box(*instance.model_instance);
 }
 
+Polygon PrintInstance::get_convex_hull_2d() const
+{
+    Polygon hull = print_object->model_object()->convex_hull_2d(model_instance->get_matrix());
+    hull.simplify(0.1);
+    return hull;
+}
+
+std::string Print::get_model_name() const { return m_model.model_info ? m_model.model_info->model_name : std::string(); }
+
 std::string get_bed_temperature_key(BedType bed_type)
 {
     switch (int(bed_type)) {

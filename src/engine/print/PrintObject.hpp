@@ -42,6 +42,8 @@ struct PrintInstance
 
     // The shift relative to the plate's origin.
     Point shift_without_plate_offset() const;
+    // The model object's footprint under the copy's placement, collinear points dropped.
+    Polygon get_convex_hull_2d() const;
 };
 
 using PrintInstances = std::vector<PrintInstance>;
