@@ -146,6 +146,23 @@ TEST(ConfigFileLoading, FileWithoutColoursLoadsOneSlot)
     }
 }
 
+TEST(ConfigFileLoading, ResinConfigurationLoadsNoPreset)
+{
+    SlicedBundle source;
+    set_option_text(source.bundle.prints.get_edited_preset().config, "wall_loops", "7");
+    DynamicPrintConfig config = source.bundle.full_config();
+    set_option_text(config, "printer_technology", "SLA");
+    config.opt_string("print_settings_id") = "Resin Print";
+
+    SlicedBundle  target;
+    PresetBundle &bundle      = target.bundle;
+    const size_t  print_count = bundle.prints.size();
+    bundle.load_config_file_config("/prints/resin.3mf", config, Semver());
+    EXPECT_EQ(bundle.prints.size(), print_count);
+    EXPECT_EQ(bundle.prints.get_selected_preset_name(), "Fine");
+    EXPECT_EQ(bundle.filament_presets, (std::vector<std::string>{"A", "B"}));
+}
+
 TEST(ConfigFileLoading, LoadedSelectionSurvivesTheStoredRecord)
 {
     TempFolder        folder;
