@@ -78,6 +78,16 @@ public:
     // filament as installed, and refreshes the filaments' visibility.
     void load_installed_filaments(AppConfig &app_config);
 
+    // Loads the configuration block of a G-code file (".gcode", any letter
+    // case) into the bundle; returns the values the reader had to replace.
+    // Throws RuntimeError for any other file.
+    ValueSubstitutions load_config_file(const std::string &path, SubstitutionRule rule);
+    // Splits a full configuration, as composed above, into print, printer and
+    // filament presets named after the file, finds, edits or adds each and
+    // selects them with the file's slots and project options.
+    void load_config_file_config(const std::string &name_or_path, DynamicPrintConfig config,
+                                 const Semver &file_version);
+
     // Stores the selection with the selected printer's own record of print,
     // slots, colours and purge volumes.
     void export_selections(AppConfig &app_config);
