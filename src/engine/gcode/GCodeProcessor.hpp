@@ -1,40 +1,19 @@
 // The incremental G-code analysis as the export sees it: it is initialised for
 // the file being written, consumes every written text in file order and is
-// finished at the end. This first form analyses nothing; the analysis proper
-// replaces the bodies.
+// finished at the end. The analysis of the text itself is still to come.
 #pragma once
 
-#include <map>
+#include "gcode/GCodeProcessorResult.hpp"
+
 #include <string>
 #include <string_view>
 
 namespace Zintra {
 
-struct GCodeProcessorResult
-{
-    struct BedMatchResult
-    {
-        bool        match = true;
-        std::string bed_type_name;
-        int         extruder_id = -1;
-    };
-
-    unsigned int   timelapse_warning_code          = 0;
-    bool           support_traditional_timelapse   = true;
-    bool           long_retraction_when_cut        = false;
-    BedMatchResult bed_match_result;
-    std::string    filename;
-    bool           label_object_enabled            = false;
-    float          normal_print_time               = 0;
-    bool           silent_mode_enabled             = false;
-    float          silent_print_time               = 0;
-    // mm³ per extruder id.
-    std::map<size_t, double> used_filament_volume_per_extruder;
-};
-
 class GCodeProcessor
 {
 public:
+    GCodeProcessor() { m_result.reset(); }
     virtual ~GCodeProcessor() = default;
 
     virtual void initialize(const std::string &path) { m_result.filename = path; }
@@ -44,6 +23,11 @@ public:
 
     GCodeProcessorResult       &result() { return m_result; }
     const GCodeProcessorResult &result() const { return m_result; }
+
+    // The tool of the last "T<n>" line (0..254) of a custom G-code block, else -1.
+    static int last_tool_in_gcode(const std::string &text);
+    // The Z of the last G0..G3 move of a custom G-code block that names one.
+    static bool last_z_in_gcode(const std::string &text, double &z);
 
 private:
     GCodeProcessorResult m_result;
