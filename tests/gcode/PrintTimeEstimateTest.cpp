@@ -1,3 +1,4 @@
+#include "gcode/GCodeProcessor.hpp"
 #include "gcode/PrintTimeEstimate.hpp"
 
 #include <gtest/gtest.h>
@@ -149,4 +150,42 @@ TEST(PrintTimeEstimate, ZeroAccelerationRunsAtCruiseSpeed)
     f.processor.add_move(f.xy_move(MoveType::Travel, 1.f, 0.f, 30.f, 60.f));
     f.processor.synchronize(0.f);
     EXPECT_NEAR(f.processor.machines[0].time, 0.5f, 1e-6);
+}
+
+namespace {
+
+struct FeedingProcessor : GCodeProcessor
+{
+    TimeProcessor &times() { return m_time_processor; }
+};
+
+} // namespace
+
+TEST(PrintTimeEstimate, ProcessorQueries)
+{
+    FeedingProcessor p;
+    EXPECT_TRUE(p.time_processor().machines[0].enabled);
+    EXPECT_FALSE(p.time_processor().machines[1].enabled);
+    p.enable_silent_estimate(true);
+    EXPECT_TRUE(p.time_processor().machines[1].enabled);
+
+    p.times().synchronize(30.f);
+    p.times().record_custom_gcode_time(1);
+    p.times().synchronize(90.f);
+    p.times().record_custom_gcode_time(0);
+    p.times().synchronize(60.f);
+
+    EXPECT_FLOAT_EQ(p.estimated_time(0), 180.f);
+    EXPECT_EQ(p.estimated_time_text(0), "3m0s");
+    EXPECT_EQ(p.estimated_time_text(2), "N/A");
+    const auto events = p.custom_gcode_times(1, true);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, 1);
+    EXPECT_FLOAT_EQ(events[0].duration, 30.f);
+    EXPECT_FLOAT_EQ(events[0].remaining, 180.f);
+    EXPECT_FLOAT_EQ(events[1].remaining, 150.f);
+    EXPECT_EQ(p.custom_gcode_times(0, false)[1].remaining, 0.f);
+    EXPECT_TRUE(p.custom_gcode_times(2, true).empty());
+    EXPECT_TRUE(p.move_times_list(0).empty()); // waits belong to no move type
+    EXPECT_EQ(p.filament_load_time(), 0.f);
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "gcode/GCodeProcessorResult.hpp"
+#include "gcode/PrintTimeEstimate.hpp"
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Zintra {
 
@@ -28,6 +31,25 @@ public:
     static int last_tool_in_gcode(const std::string &text);
     // The Z of the last G0..G3 move of a custom G-code block that names one.
     static bool last_z_in_gcode(const std::string &text, double &z);
+
+    using TimeProcessor = Zintra::TimeProcessor;
+
+    void enable_silent_estimate(bool enabled) { m_time_processor.machines[1].enabled = enabled; }
+    const TimeProcessor &time_processor() const { return m_time_processor; }
+
+    // Estimate queries; a mode above silent gives 0, "N/A" or an empty list.
+    float       estimated_time(size_t mode) const;
+    std::string estimated_time_text(size_t mode) const;
+    float       estimated_prepare_time(size_t mode) const;
+    // With remaining: the time left after each event's span.
+    std::vector<ModeStatistics::CustomGCodeTime> custom_gcode_times(size_t mode, bool with_remaining) const;
+    std::vector<std::pair<MoveType, float>>      move_times_list(size_t mode) const;
+    std::vector<std::pair<ExtrusionRole, float>> role_times_list(size_t mode) const;
+    std::vector<float>                           layer_times_list(size_t mode) const;
+    float filament_load_time() const;
+
+protected:
+    TimeProcessor m_time_processor;
 
 private:
     GCodeProcessorResult m_result;
