@@ -189,3 +189,19 @@ TEST(PrintTimeEstimate, ProcessorQueries)
     EXPECT_TRUE(p.move_times_list(0).empty()); // waits belong to no move type
     EXPECT_EQ(p.filament_load_time(), 0.f);
 }
+
+TEST(PrintTimeEstimate, UnreadableMovesAreIgnored)
+{
+    EstimateFixture f;
+    StraightMove bad = f.xy_move(MoveType::Travel, 1.f, 0.f, 10.f, NAN);
+    f.processor.add_move(bad);
+    bad          = f.xy_move(MoveType::Travel, 1.f, 0.f, 10.f, 60.f);
+    bad.delta[3] = INFINITY;
+    f.processor.add_move(bad);
+    f.processor.add_move(f.xy_move(MoveType::Travel, 1.f, 0.f, 0.f, 60.f));
+    EXPECT_TRUE(f.processor.machines[0].blocks.empty());
+    f.processor.add_move(f.xy_move(MoveType::Travel, 1.f, 0.f, 10.f, 60.f));
+    f.processor.synchronize(0.f);
+    EXPECT_TRUE(std::isfinite(f.processor.machines[0].time));
+    EXPECT_GT(f.processor.machines[0].time, 0.f);
+}

@@ -249,7 +249,9 @@ void TimeProcessor::reset()
 
 void TimeProcessor::add_move(const StraightMove &move)
 {
-    if (!(move.length > 0.f) || !std::isfinite(move.length))
+    const auto finite = [](float v) { return std::isfinite(v); };
+    if (!(move.length > 0.f) || !finite(move.length) || !finite(move.feedrate) ||
+        !std::all_of(move.delta.begin(), move.delta.end(), finite))
         return;
     const float dx = move.delta[0], dy = move.delta[1], dz = move.delta[2], de = move.delta[3];
     const bool  extruder_only = dx == 0.f && dy == 0.f && dz == 0.f && de != 0.f;

@@ -158,7 +158,8 @@ struct TimeProcessor
 
     TimeProcessor();
     void reset();
-    // One straight move on every enabled timer; a move of no length is ignored.
+    // One straight move on every enabled timer; a move of no length or with a
+    // non-finite number is ignored.
     void add_move(const StraightMove &move);
     void synchronize(float additional_time);
     void record_custom_gcode_time(uint32_t custom_gcode_type);
