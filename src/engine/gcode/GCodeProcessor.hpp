@@ -1,40 +1,22 @@
 // The incremental G-code analysis as the export sees it: it is initialised for
 // the file being written, consumes every written text in file order and is
-// finished at the end. This first form analyses nothing; the analysis proper
-// replaces the bodies.
+// finished at the end. The analysis of the text itself is still to come.
 #pragma once
 
-#include <map>
+#include "gcode/GCodeProcessorResult.hpp"
+#include "gcode/PrintTimeEstimate.hpp"
+
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Zintra {
-
-struct GCodeProcessorResult
-{
-    struct BedMatchResult
-    {
-        bool        match = true;
-        std::string bed_type_name;
-        int         extruder_id = -1;
-    };
-
-    unsigned int   timelapse_warning_code          = 0;
-    bool           support_traditional_timelapse   = true;
-    bool           long_retraction_when_cut        = false;
-    BedMatchResult bed_match_result;
-    std::string    filename;
-    bool           label_object_enabled            = false;
-    float          normal_print_time               = 0;
-    bool           silent_mode_enabled             = false;
-    float          silent_print_time               = 0;
-    // mm³ per extruder id.
-    std::map<size_t, double> used_filament_volume_per_extruder;
-};
 
 class GCodeProcessor
 {
 public:
+    GCodeProcessor() { m_result.reset(); }
     virtual ~GCodeProcessor() = default;
 
     virtual void initialize(const std::string &path) { m_result.filename = path; }
@@ -44,6 +26,30 @@ public:
 
     GCodeProcessorResult       &result() { return m_result; }
     const GCodeProcessorResult &result() const { return m_result; }
+
+    // The tool of the last "T<n>" line (0..254) of a custom G-code block, else -1.
+    static int last_tool_in_gcode(const std::string &text);
+    // The Z of the last G0..G3 move of a custom G-code block that names one.
+    static bool last_z_in_gcode(const std::string &text, double &z);
+
+    using TimeProcessor = Zintra::TimeProcessor;
+
+    void enable_silent_estimate(bool enabled) { m_time_processor.machines[1].enabled = enabled; }
+    const TimeProcessor &time_processor() const { return m_time_processor; }
+
+    // Estimate queries; a mode above silent gives 0, "N/A" or an empty list.
+    float       estimated_time(size_t mode) const;
+    std::string estimated_time_text(size_t mode) const;
+    float       estimated_prepare_time(size_t mode) const;
+    // With remaining: the time left after each event's span.
+    std::vector<ModeStatistics::CustomGCodeTime> custom_gcode_times(size_t mode, bool with_remaining) const;
+    std::vector<std::pair<MoveType, float>>      move_times_list(size_t mode) const;
+    std::vector<std::pair<ExtrusionRole, float>> role_times_list(size_t mode) const;
+    std::vector<float>                           layer_times_list(size_t mode) const;
+    float filament_load_time() const;
+
+protected:
+    TimeProcessor m_time_processor;
 
 private:
     GCodeProcessorResult m_result;
