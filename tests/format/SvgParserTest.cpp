@@ -51,7 +51,7 @@ TEST(SvgParser, ViewBoxAndUnitsScaleTheImage)
     EXPECT_NEAR(image->height, 50.f, 1e-3f);
     ASSERT_EQ(image->shapes.size(), 1u);
     expect_bounds(image->shapes[0], 0, 0, 100, 50);
-    EXPECT_NEAR(image->shapes[0].stroke_width, 2.f, 1e-4f);
+    EXPECT_NEAR(image->shapes[0].stroke_style.width, 2.f, 1e-4f);
 
     // Without a size the view box gives it; px and a 96 dpi inch agree.
     const auto inches = parse(R"svg(<rect width="96" height="48"/>)svg", R"svg(<svg viewBox="0 0 96 48">)svg", "in");
@@ -69,7 +69,7 @@ TEST(SvgParser, NestedTransformsCompose)
     ASSERT_TRUE(image);
     ASSERT_EQ(image->shapes.size(), 3u);
     expect_bounds(image->shapes[0], 12, 2, 14, 4);
-    EXPECT_NEAR(image->shapes[0].stroke_width, 6.f, 1e-4f);
+    EXPECT_NEAR(image->shapes[0].stroke_style.width, 6.f, 1e-4f);
     expect_bounds(image->shapes[1], 0, 0, 2, 2);
     expect_bounds(image->shapes[2], 5, 6, 6, 7);
 }
@@ -151,13 +151,13 @@ TEST(SvgParser, PaintIsInheritedAndStyleWins)
     EXPECT_EQ(a.fill.type, SvgPaintType::Color);
     EXPECT_EQ(a.fill.color, 0x800000ffu);
     EXPECT_EQ(a.stroke.color, 0x80ff0000u);
-    EXPECT_FLOAT_EQ(a.stroke_width, 3.f);
+    EXPECT_FLOAT_EQ(a.stroke_style.width, 3.f);
     const SvgShape &b = image->shapes[1];
     EXPECT_EQ(b.fill.type, SvgPaintType::None);
     EXPECT_EQ(b.fill.color, 0u);
-    EXPECT_EQ(b.line_join, SvgLineJoin::Round);
-    ASSERT_EQ(b.dash_count, 6);
-    EXPECT_FLOAT_EQ(b.dashes[3], 1.f);
+    EXPECT_EQ(b.stroke_style.line_join, SvgLineJoin::Round);
+    ASSERT_EQ(b.stroke_style.dash_count, 6);
+    EXPECT_FLOAT_EQ(b.stroke_style.dashes[3], 1.f);
     const SvgShape &c = image->shapes[2];
     EXPECT_EQ(c.fill.color & 0xffffffu, 0x00ff00u);
     EXPECT_EQ(c.fill.color >> 24, 0u);
@@ -166,8 +166,8 @@ TEST(SvgParser, PaintIsInheritedAndStyleWins)
     const SvgShape &d = image->shapes[3];
     EXPECT_EQ(d.fill.color, 0xffccbbaau);
     EXPECT_EQ(d.stroke.type, SvgPaintType::None); // default stroke is none
-    EXPECT_EQ(d.dash_count, 0);                   // negative dash strokes solid
-    EXPECT_EQ(d.line_cap, SvgLineCap::Square);
+    EXPECT_EQ(d.stroke_style.dash_count, 0);                   // negative dash strokes solid
+    EXPECT_EQ(d.stroke_style.line_cap, SvgLineCap::Square);
 }
 
 TEST(SvgParser, HiddenShapesStayListedAndIgnoredElementsAreSkipped)
@@ -198,7 +198,7 @@ TEST(SvgParser, DegenerateInputGivesDefinedResults)
     ASSERT_TRUE(image);
     ASSERT_EQ(image->shapes.size(), 1u);
     expect_bounds(image->shapes[0], 0, 0, 0, 0);
-    EXPECT_FLOAT_EQ(image->shapes[0].stroke_width, 0.f);
+    EXPECT_FLOAT_EQ(image->shapes[0].stroke_style.width, 0.f);
 }
 
 TEST(SvgParser, RefusedInputs)

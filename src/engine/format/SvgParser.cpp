@@ -30,16 +30,11 @@ struct StyleState
     SvgAffine            transform;
     PaintState           fill{ PaintKind::Color, 0, {}, 1.f };
     PaintState           stroke;
-    float                opacity      = 1.f;
-    float                stroke_width = 1.f;
-    float                dash_offset  = 0.f;
-    std::array<float, 8> dashes{};
-    int                  dash_count   = 0;
-    SvgLineJoin          line_join    = SvgLineJoin::Miter;
-    SvgLineCap           line_cap     = SvgLineCap::Butt;
-    float                miter_limit  = 4.f;
-    SvgFillRule          fill_rule    = SvgFillRule::NonZero;
-    bool                 hidden       = false;
+    float                opacity = 1.f;
+    // Lengths in the element's own user units.
+    SvgStrokeStyle       stroke_style;
+    SvgFillRule          fill_rule = SvgFillRule::NonZero;
+    bool                 hidden    = false;
 };
 
 struct Gradient
@@ -234,7 +229,7 @@ private:
         }
     }
 
-    void apply_dashes(StyleState &style, std::string_view value)
+    void apply_dashes(SvgStrokeStyle &style, std::string_view value)
     {
         style.dash_count = 0;
         std::size_t pos  = 0;
@@ -273,17 +268,17 @@ private:
             else if (key == "opacity")
                 style.opacity *= clamped_unit(number_of(value));
             else if (key == "stroke-width")
-                style.stroke_width = static_cast<float>(std::max(0.0, svg_length(value, m_dpi, diagonal())));
+                style.stroke_style.width = static_cast<float>(std::max(0.0, svg_length(value, m_dpi, diagonal())));
             else if (key == "stroke-dasharray")
-                apply_dashes(style, value);
+                apply_dashes(style.stroke_style, value);
             else if (key == "stroke-dashoffset")
-                style.dash_offset = static_cast<float>(svg_length(value, m_dpi, diagonal()));
+                style.stroke_style.dash_offset = static_cast<float>(svg_length(value, m_dpi, diagonal()));
             else if (key == "stroke-linejoin")
-                style.line_join = value == "round" ? SvgLineJoin::Round : value == "bevel" ? SvgLineJoin::Bevel : SvgLineJoin::Miter;
+                style.stroke_style.line_join = value == "round" ? SvgLineJoin::Round : value == "bevel" ? SvgLineJoin::Bevel : SvgLineJoin::Miter;
             else if (key == "stroke-linecap")
-                style.line_cap = value == "round" ? SvgLineCap::Round : value == "square" ? SvgLineCap::Square : SvgLineCap::Butt;
+                style.stroke_style.line_cap = value == "round" ? SvgLineCap::Round : value == "square" ? SvgLineCap::Square : SvgLineCap::Butt;
             else if (key == "stroke-miterlimit")
-                style.miter_limit = std::max(1.f, number_of(value));
+                style.stroke_style.miter_limit = std::max(1.f, number_of(value));
             else if (key == "fill-rule")
                 style.fill_rule = value == "evenodd" ? SvgFillRule::EvenOdd : SvgFillRule::NonZero;
             else if ((key == "display" && value == "none") || (key == "visibility" && (value == "hidden" || value == "collapse")))
@@ -329,16 +324,13 @@ private:
         shape.id           = attribute(attributes, "id");
         shape.visible      = !style.hidden;
         shape.opacity      = style.opacity;
-        const double scale = style.transform.mean_scale();
-        shape.stroke_width = static_cast<float>(style.stroke_width * scale);
-        shape.dash_offset  = static_cast<float>(style.dash_offset * scale);
-        shape.dash_count   = style.dash_count;
-        for (int i = 0; i < style.dash_count; ++i)
-            shape.dashes[i] = static_cast<float>(style.dashes[i] * scale);
-        shape.line_join   = style.line_join;
-        shape.line_cap    = style.line_cap;
-        shape.miter_limit = style.miter_limit;
-        shape.fill_rule   = style.fill_rule;
+        shape.stroke_style = style.stroke_style;
+        const auto scale   = static_cast<float>(style.transform.mean_scale());
+        shape.stroke_style.width *= scale;
+        shape.stroke_style.dash_offset *= scale;
+        for (float &dash : shape.stroke_style.dashes)
+            dash *= scale;
+        shape.fill_rule = style.fill_rule;
         shape.paths       = std::move(paths);
         set_paint(shape.fill, style.fill, style.opacity, true);
         set_paint(shape.stroke, style.stroke, style.opacity, false);

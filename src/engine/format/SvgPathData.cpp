@@ -130,8 +130,7 @@ static bool is_command(char ch) { return std::string_view("MmLlHhVvCcSsQqTtAaZz"
 // Arc flags may be written without separators ("a5 5 0 105 5").
 static std::optional<bool> next_flag(std::string_view text, std::size_t &pos)
 {
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == ',' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r'))
-        ++pos;
+    svg_skip_separators(text, pos);
     if (pos < text.size() && (text[pos] == '0' || text[pos] == '1'))
         return text[pos++] == '1';
     return std::nullopt;
@@ -145,8 +144,7 @@ void SvgPathBuilder::path_data(std::string_view d)
     double last_cx = 0, last_cy = 0, last_qx = 0, last_qy = 0;
     char   previous = 0;
     while (true) {
-        while (pos < d.size() && (d[pos] == ' ' || d[pos] == ',' || d[pos] == '\t' || d[pos] == '\n' || d[pos] == '\r'))
-            ++pos;
+        svg_skip_separators(d, pos);
         if (pos >= d.size())
             break;
         if (is_command(d[pos]))

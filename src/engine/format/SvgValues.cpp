@@ -35,10 +35,15 @@ std::string_view svg_trim(std::string_view text)
 
 static bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-std::optional<double> svg_next_number(std::string_view text, std::size_t &pos)
+void svg_skip_separators(std::string_view text, std::size_t &pos)
 {
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == ',' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r'))
         ++pos;
+}
+
+std::optional<double> svg_next_number(std::string_view text, std::size_t &pos)
+{
+    svg_skip_separators(text, pos);
     std::size_t end = pos;
     if (end < text.size() && (text[end] == '+' || text[end] == '-'))
         ++end;

@@ -21,6 +21,8 @@ struct SvgAffine
     double    mean_scale() const;
 };
 
+// Moves `pos` past blanks and commas.
+void                  svg_skip_separators(std::string_view text, std::size_t &pos);
 // Reads the next number at `pos`, skipping blanks and commas before it.
 std::optional<double> svg_next_number(std::string_view text, std::size_t &pos);
 // A length in user units (px). `percent_base` turns "%" into units.

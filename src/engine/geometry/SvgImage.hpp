@@ -44,21 +44,28 @@ struct SvgPath
     bool                  closed = false;
 };
 
+// How a stroke is drawn; lengths in the image's unit.
+struct SvgStrokeStyle
+{
+    float                width       = 1.f;
+    float                dash_offset = 0.f;
+    // Up to eight on/off lengths; none when the stroke is solid.
+    std::array<float, 8> dashes{};
+    int                  dash_count  = 0;
+    SvgLineJoin          line_join   = SvgLineJoin::Miter;
+    SvgLineCap           line_cap    = SvgLineCap::Butt;
+    float                miter_limit = 4.f;
+};
+
 struct SvgShape
 {
     std::string          id;
     bool                 visible = true;
     SvgPaint             fill;
     SvgPaint             stroke;
-    float                opacity      = 1.f;
-    float                stroke_width = 1.f;
-    float                dash_offset  = 0.f;
-    std::array<float, 8> dashes{};
-    int                  dash_count   = 0;
-    SvgLineJoin          line_join    = SvgLineJoin::Miter;
-    SvgLineCap           line_cap     = SvgLineCap::Butt;
-    float                miter_limit  = 4.f;
-    SvgFillRule          fill_rule    = SvgFillRule::NonZero;
+    float                opacity = 1.f;
+    SvgStrokeStyle       stroke_style;
+    SvgFillRule          fill_rule = SvgFillRule::NonZero;
     std::vector<SvgPath> paths;
 };
 
