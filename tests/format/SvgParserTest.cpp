@@ -1,10 +1,14 @@
+#include "../helpers/TempFolder.hpp"
 #include "format/SvgParser.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
 
 using namespace Zintra;
 
@@ -223,4 +227,41 @@ TEST(SvgParser, RefusedInputs)
     std::string huge(svg_max_input_size + 1, ' ');
     EXPECT_FALSE(parse_svg(huge, "px", 96.f));
     EXPECT_FALSE(parse_svg_file("/nonexistent/none.svg", "px", 96.f));
+}
+
+TEST(SvgFileImage, LoadsOnceFromTextOrPath)
+{
+    const test::TempFolder folder;
+    const std::string utf8_path  = folder.file("sq\xC3\xA4re.svg");
+    const std::string square_svg = R"svg(<svg width="96" height="96"><rect width="96" height="48"/></svg>)svg";
+    {
+        std::ofstream out(std::filesystem::path(std::u8string(utf8_path.begin(), utf8_path.end())), std::ios::binary);
+        out << square_svg;
+    }
+
+    ASSERT_TRUE(read_file_to_text(utf8_path));
+    EXPECT_EQ(*read_file_to_text(utf8_path), square_svg);
+    EXPECT_FALSE(read_file_to_text(folder.file("missing.svg")));
+
+    EmbossShapeRecord::SvgFile from_path;
+    from_path.path   = utf8_path;
+    const auto image = get_svg_image(from_path);
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(image->width, 25.4f, 1e-4f); // millimetres
+    ASSERT_TRUE(from_path.file_data);
+    std::filesystem::remove(std::filesystem::path(std::u8string(utf8_path.begin(), utf8_path.end())));
+    EXPECT_EQ(get_svg_image(from_path), image); // kept, not read again
+
+    EmbossShapeRecord::SvgFile from_text;
+    from_text.file_data = std::make_shared<const std::string>("<svg><circle r='1'/></svg>");
+    ASSERT_TRUE(get_svg_image(from_text));
+    EXPECT_EQ(get_svg_image(from_text)->shapes.size(), 1u);
+
+    EmbossShapeRecord::SvgFile empty, missing, broken;
+    missing.path      = folder.file("gone.svg");
+    broken.file_data  = std::make_shared<const std::string>("<svg>");
+    EXPECT_FALSE(get_svg_image(empty));
+    EXPECT_FALSE(get_svg_image(missing));
+    EXPECT_FALSE(missing.file_data);
+    EXPECT_FALSE(get_svg_image(broken));
 }

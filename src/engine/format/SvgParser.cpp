@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 namespace Zintra {
@@ -388,18 +389,31 @@ std::unique_ptr<SvgImage> parse_svg(std::string_view text, std::string_view unit
 
 std::unique_ptr<SvgImage> parse_svg_file(const std::string &path, std::string_view unit, float dpi)
 {
+    const std::unique_ptr<std::string> text = read_file_to_text(path);
+    return text ? parse_svg(*text, unit, dpi) : nullptr;
+}
+
+std::unique_ptr<std::string> read_file_to_text(const std::string &path)
+{
     std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     if (!file)
         return nullptr;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > svg_max_input_size)
-        return nullptr;
-    file.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), size))
-        return nullptr;
-    return parse_svg(text, unit, dpi);
+    return std::make_unique<std::string>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<const SvgImage> get_svg_image(EmbossShapeRecord::SvgFile &file)
+{
+    if (file.image)
+        return file.image;
+    if (!file.file_data) {
+        if (file.path.empty())
+            return nullptr;
+        file.file_data = read_file_to_text(file.path);
+        if (!file.file_data)
+            return nullptr;
+    }
+    file.image = parse_svg(*file.file_data, "mm", 96.f);
+    return file.image;
 }
 
 } // namespace Zintra

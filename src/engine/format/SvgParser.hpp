@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/SvgImage.hpp"
+#include "model/ModelNeighbourRecords.hpp"
 
 #include <memory>
 #include <string>
@@ -21,5 +22,12 @@ inline constexpr int         svg_max_element_depth = 256;
 std::unique_ptr<SvgImage> parse_svg(std::string_view text, std::string_view unit, float dpi);
 // The same for a file named in UTF-8; null when it cannot be read.
 std::unique_ptr<SvgImage> parse_svg_file(const std::string &path, std::string_view unit, float dpi);
+
+// The whole file named in UTF-8, or null when it cannot be opened.
+std::unique_ptr<std::string> read_file_to_text(const std::string &path);
+// The record's image in millimetres at 96 DPI, parsed from its text on first
+// use; the text is read from its path when missing. Null without text and
+// path, for an unreadable file or for text the parser refuses.
+std::shared_ptr<const SvgImage> get_svg_image(EmbossShapeRecord::SvgFile &file);
 
 } // namespace Zintra
