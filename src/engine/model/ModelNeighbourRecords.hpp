@@ -14,6 +14,8 @@
 
 namespace Zintra {
 
+struct SvgImage;
+
 struct ModelDesignInfo
 {
     std::string Designer;
@@ -86,7 +88,8 @@ struct EmbossShapeRecord
     {
         std::string                        path;
         std::string                        path_in_3mf;
-        std::shared_ptr<const std::string> image;
+        // Parsed on first use; see get_svg_image.
+        std::shared_ptr<const SvgImage>    image;
         std::shared_ptr<const std::string> file_data;
     };
 
