@@ -130,7 +130,7 @@ TEST_F(ProjectPackage, LayerEntryReadersReportBadLinesAndObjects)
 
 TEST_F(ProjectPackage, MalformedRangesFailTheLoadNamingTheEntry)
 {
-    for (const std::string text : {std::string("<other/>"), std::string("<objects><object id=\"1\"><range min_z=\"x\" max_z=\"1\"/></object></objects>"),
+    for (const std::string &text : {std::string("<other/>"), std::string("<objects><object id=\"1\"><range min_z=\"x\" max_z=\"1\"/></object></objects>"),
                                    std::string("<objects><object id=\"1\"><range min_z=\"0\" max_z=\"1\"><option>1</option></range></object></objects>")}) {
         SCOPED_TRACE(text);
         const auto loaded = load(package_with(m_temp, layer_config_ranges_path, text));

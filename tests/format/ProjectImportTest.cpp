@@ -283,8 +283,9 @@ TEST_F(ProjectPackage, EveryConsortiumSampleParses)
         const auto loaded = load(entry.path().string());
         EXPECT_TRUE(loaded->ok) << entry.path() << ::testing::PrintToString(loaded->importer.errors());
         // Objects made only of beam lattices have no triangles and are dropped.
-        if (entry.path().parent_path().filename() != "beam_lattice")
+        if (entry.path().parent_path().filename() != "beam_lattice") {
             EXPECT_FALSE(loaded->model.objects.empty()) << entry.path();
+        }
         for (const ModelObject *object : loaded->model.objects) {
             EXPECT_FALSE(object->instances.empty()) << entry.path();
             EXPECT_FALSE(object->volumes.empty()) << entry.path();

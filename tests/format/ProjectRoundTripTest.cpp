@@ -81,8 +81,9 @@ void expect_scene_kept(const ProjectPackage::Loaded &loaded, const Model &saved)
         ASSERT_EQ(object.instances.size(), original.instances.size());
         for (std::size_t i = 0; i < original.instances.size(); ++i) {
             // A single part moves to its object's origin; the world placements are compared below.
-            if (original.volumes.size() > 1)
+            if (original.volumes.size() > 1) {
                 EXPECT_TRUE(object.instances[i]->get_matrix().isApprox(original.instances[i]->get_matrix(), 1e-8)) << o << " " << i;
+            }
             EXPECT_EQ(object.instances[i]->printable, original.instances[i]->printable);
         }
         const std::vector<const Parsed *> meshes = meshes_of(loaded.importer, object);

@@ -144,8 +144,9 @@ TEST(UpstreamPackageReader, UnitsNamesAndUnversionedPlacement)
         const double placed_min_x = object.instance_bounding_box(0).min.x();
         EXPECT_NEAR(placed_min_x, 5., 1e-5);
         EXPECT_EQ(object.instances[0]->get_offset().isZero(), !versioned);
-        if (!versioned)
+        if (!versioned) {
             EXPECT_EQ(object.name, "box");
+        }
     }
 }
 
