@@ -126,6 +126,13 @@ bool UpstreamPackageReader::read_package(const std::string &path, Model &model, 
     return true;
 }
 
+UpstreamPackageReader::VolumeRange UpstreamPackageReader::whole_range(std::size_t triangle_count)
+{
+    VolumeRange range;
+    range.last_triangle = std::uint32_t(triangle_count - 1);
+    return range;
+}
+
 bool UpstreamPackageReader::read_model_config(mz_zip_archive &archive, const mz_zip_archive_file_stat &entry)
 {
     if (entry.m_uncomp_size > max_model_config_size) {
@@ -222,7 +229,7 @@ bool UpstreamPackageReader::split_instances_of_unversioned_package(ConfigSubstit
             record_error("Unable to find object geometry");
             return false;
         }
-        const std::vector<VolumeRange> whole(1, VolumeRange{ .first_triangle = 0, .last_triangle = std::uint32_t(geometry->second.triangles.size() - 1) });
+        const std::vector<VolumeRange> whole(1, whole_range(geometry->second.triangles.size()));
         while (object.instances.size() > 1) {
             move_last_instance_to_copy(*m_model, object);
             if (!build_volumes(*m_model->objects.back(), geometry->second, whole, substitutions))
@@ -255,7 +262,7 @@ bool UpstreamPackageReader::assemble_objects(ConfigSubstitutionContext &substitu
                     object.config.set_deserialize(entry.key, entry.value, substitutions);
             ranges = settings->second.volumes;
         } else
-            ranges.push_back(VolumeRange{ .first_triangle = 0, .last_triangle = std::uint32_t(geometry->second.triangles.size() - 1) });
+            ranges.push_back(whole_range(geometry->second.triangles.size()));
         if (!build_volumes(object, geometry->second, ranges, substitutions))
             return false;
         // Each geometry is cut once here; freeing it keeps the peak memory near one copy of the meshes.

@@ -76,6 +76,8 @@ public:
         std::vector<MetadataEntry> metadata;
         std::int32_t               repair_counts[5] = { 0, 0, 0, 0, 0 };
     };
+    // One volume over all triangles of an object.
+    static VolumeRange whole_range(std::size_t triangle_count);
     struct ObjectSettings
     {
         std::vector<MetadataEntry> metadata;
