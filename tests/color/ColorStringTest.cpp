@@ -69,5 +69,35 @@ TEST(ColorValue, EqualityToleratesOneHundredth)
     EXPECT_FALSE(RgbaColor(0.5f, 0.5f, 0.5f, 0.5f) == RgbaColor(0.5f, 0.52f, 0.5f, 0.5f));
 }
 
+TEST(ColorValue, OrderIgnoresAlphaAndArithmeticClamps)
+{
+    const RgbaColor faint(0.2f, 0.3f, 0.4f, 0.1f), solid(0.2f, 0.3f, 0.4f, 0.9f);
+    EXPECT_FALSE(faint < solid);
+    EXPECT_FALSE(faint > solid);
+    EXPECT_TRUE(RgbColor(0.2f, 0.9f, 0.f) < RgbColor(0.2f, 1.f, 0.f));
+    const RgbaColor half(0.4f, 0.8f, 0.2f, 0.5f);
+    EXPECT_EQ((half + half).a(), 1.f);
+    EXPECT_EQ((half + half).g(), 1.f);
+    EXPECT_EQ(interpolate_color(half, half, 0.3f).a(), 1.f);
+    EXPECT_EQ((half * 2.f).a(), 0.5f);
+    EXPECT_EQ(inverted_color(half).a(), 0.5f);
+    EXPECT_FLOAT_EQ(inverted_color(half).r(), 0.6f);
+}
+
+TEST(PickingColor, IdentifiersRoundTripWithTheirChecksum)
+{
+    const RgbaColor zero = picking_id_to_color(0);
+    EXPECT_EQ(zero.r(), 0.f);
+    EXPECT_EQ(std::uint8_t(zero.a() * 255.f + 0.5f), 0x55);
+    EXPECT_TRUE(picking_id_to_color(1u << 24) == zero);
+    const std::uint32_t id = 0x123456;
+    const RgbaColor     color = picking_id_to_color(id);
+    const auto byte = [](float v) { return std::uint8_t(v * 255.f + 0.5f); };
+    EXPECT_EQ(picking_color_to_id(byte(color.r()), byte(color.g()), byte(color.b())), id);
+    EXPECT_EQ(byte(color.a()), picking_checksum(0x56, 0x34, 0x12));
+    // 89 + 37 + 1 = 127 = 0b01111111, reversed 0b11111110, then xor 0x55.
+    EXPECT_EQ(picking_checksum(1, 1, 1), 0xFE ^ 0x55);
+}
+
 } // namespace
 } // namespace Zintra

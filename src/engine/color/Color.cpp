@@ -58,6 +58,45 @@ bool RgbaColor::operator==(const RgbaColor &other) const
     return true;
 }
 
+bool RgbColor::operator<(const RgbColor &other) const
+{
+    return std::lexicographical_compare(m_data.begin(), m_data.end(), other.m_data.begin(), other.m_data.end());
+}
+
+bool RgbaColor::operator<(const RgbaColor &other) const
+{
+    return std::lexicographical_compare(m_data.begin(), m_data.begin() + 3, other.m_data.begin(), other.m_data.begin() + 3);
+}
+
+RgbColor  operator*(const RgbColor &color, float factor) { return RgbColor(color.r() * factor, color.g() * factor, color.b() * factor); }
+RgbColor  operator*(float factor, const RgbColor &color) { return color * factor; }
+RgbaColor operator*(const RgbaColor &color, float factor) { return to_rgba(to_rgb(color) * factor, color.a()); }
+RgbaColor operator*(float factor, const RgbaColor &color) { return color * factor; }
+RgbColor  operator+(const RgbColor &a, const RgbColor &b) { return RgbColor(a.r() + b.r(), a.g() + b.g(), a.b() + b.b()); }
+RgbaColor operator+(const RgbaColor &a, const RgbaColor &b) { return to_rgba(to_rgb(a) + to_rgb(b)); }
+RgbColor  interpolate_color(const RgbColor &a, const RgbColor &b, float t) { return a * (1.f - t) + b * t; }
+RgbaColor interpolate_color(const RgbaColor &a, const RgbaColor &b, float t) { return a * (1.f - t) + b * t; }
+RgbColor  inverted_color(const RgbColor &color) { return RgbColor(1.f - color.r(), 1.f - color.g(), 1.f - color.b()); }
+RgbaColor inverted_color(const RgbaColor &color) { return to_rgba(inverted_color(to_rgb(color)), color.a()); }
+
+std::uint8_t picking_checksum(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    const std::uint8_t sum = std::uint8_t(89 * r + 37 * g + b);
+    std::uint8_t reversed = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (sum & (1u << bit))
+            reversed |= std::uint8_t(0x80u >> bit);
+    return reversed ^ 0x55u;
+}
+
+RgbaColor picking_id_to_color(std::uint32_t id)
+{
+    const auto r = std::uint8_t(id & 0xFF), g = std::uint8_t((id >> 8) & 0xFF), b = std::uint8_t((id >> 16) & 0xFF);
+    return RgbaColor::from_bytes(r, g, b, picking_checksum(r, g, b));
+}
+
+std::uint32_t picking_color_to_id(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return r + 256u * g + 65536u * b; }
+
 RgbColor  to_rgb(const RgbaColor &color) { return RgbColor(color.r(), color.g(), color.b()); }
 RgbaColor to_rgba(const RgbColor &color) { return RgbaColor(color.r(), color.g(), color.b(), 1.f); }
 RgbaColor to_rgba(const RgbColor &color, float alpha) { return RgbaColor(color.r(), color.g(), color.b(), alpha); }

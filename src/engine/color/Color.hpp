@@ -20,6 +20,10 @@ public:
     float g() const { return m_data[1]; }
     float b() const { return m_data[2]; }
 
+    // Lexicographic on red, green, blue.
+    bool operator<(const RgbColor &other) const;
+    bool operator>(const RgbColor &other) const { return other < *this; }
+
 private:
     std::array<float, 3> m_data{1.f, 1.f, 1.f};
 };
@@ -39,10 +43,30 @@ public:
 
     // Equal when no component differs by more than 0.01.
     bool operator==(const RgbaColor &other) const;
+    // Lexicographic on red, green, blue; alpha takes no part.
+    bool operator<(const RgbaColor &other) const;
+    bool operator>(const RgbaColor &other) const { return other < *this; }
 
 private:
     std::array<float, 4> m_data{1.f, 1.f, 1.f, 1.f};
 };
+
+// Results are clamped; scaling leaves alpha alone and a sum is opaque.
+RgbColor  operator*(const RgbColor &color, float factor);
+RgbColor  operator*(float factor, const RgbColor &color);
+RgbaColor operator*(const RgbaColor &color, float factor);
+RgbaColor operator*(float factor, const RgbaColor &color);
+RgbColor  operator+(const RgbColor &a, const RgbColor &b);
+RgbaColor operator+(const RgbaColor &a, const RgbaColor &b);
+RgbColor  interpolate_color(const RgbColor &a, const RgbColor &b, float t);
+RgbaColor interpolate_color(const RgbaColor &a, const RgbaColor &b, float t);
+RgbColor  inverted_color(const RgbColor &color);
+RgbaColor inverted_color(const RgbaColor &color);
+
+// Identifiers of the picking pass: 24 bits in the colour, a checksum in alpha.
+std::uint8_t  picking_checksum(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+RgbaColor     picking_id_to_color(std::uint32_t id);
+std::uint32_t picking_color_to_id(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 RgbColor  to_rgb(const RgbaColor &color);
 RgbaColor to_rgba(const RgbColor &color);
