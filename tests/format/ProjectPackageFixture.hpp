@@ -123,22 +123,25 @@ public:
     // Loads with the importer kept, so that its parsed objects can be looked at.
     struct Loaded
     {
-        _UVS_3MF_Importer importer;
-        Model             model;
-        bool              ok = false;
+        _UVS_3MF_Importer                    importer;
+        Model                                model;
+        DynamicPrintConfig                   config;
+        std::vector<std::unique_ptr<Preset>> presets;
+        bool                                 ok = false;
     };
     static std::unique_ptr<Loaded> load(const std::string &path, std::uint32_t strategy = LoadStrategy::LoadModel)
     {
         auto loaded = std::make_unique<Loaded>();
         PlateDataPtrs             plates;
         ProjectPresets            presets;
-        DynamicPrintConfig        config;
         ConfigSubstitutionContext substitutions(SubstitutionRule::Report);
         bool                      from_family = false;
         Semver                    version;
-        loaded->ok = loaded->importer.load_model_from_file(path, loaded->model, plates, presets, config, substitutions, strategy,
-                                                           from_family, version, {}, nullptr, 0);
+        loaded->ok = loaded->importer.load_model_from_file(path, loaded->model, plates, presets, loaded->config, substitutions,
+                                                           strategy, from_family, version, {}, nullptr, 0);
         release_plate_data_list(plates);
+        for (Preset *preset : presets)
+            loaded->presets.emplace_back(preset);
         return loaded;
     }
 

@@ -7,6 +7,7 @@
 #include "format/ZipArchive.hpp"
 #include "format/ZipStagedEntry.hpp"
 #include "format/project/ProjectPackageNames.hpp"
+#include "format/project/StagingFile.hpp"
 #include "model/Model.hpp"
 #include "platform/FileContents.hpp"
 #include "platform/FileRename.hpp"
@@ -107,12 +108,16 @@ bool _UVS_3MF_Exporter::report(const SaveProgressFn &progress, int stage, int cu
     return !cancel;
 }
 
+_UVS_3MF_Exporter::_UVS_3MF_Exporter()  = default;
+_UVS_3MF_Exporter::~_UVS_3MF_Exporter() = default;
+
 bool _UVS_3MF_Exporter::save_model_to_file(StoreParams &params)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_errors.clear();
     }
+    m_staging_files.clear();
     const std::uint32_t strategy = params.strategy;
     m_keep_source_paths    = strategy & SaveStrategy::KeepSourcePaths;
     m_zip64                = strategy & SaveStrategy::Zip64;
@@ -362,10 +367,5 @@ bool _UVS_3MF_Exporter::_save_model_to_file(const std::string &filename, Model &
     close_zip_writer(&zip);
     return true;
 }
-
-// The entries below belong to the settings and presets of the project; until
-// their writers come they add nothing.
-bool _UVS_3MF_Exporter::_add_project_config_file_to_archive(mz_zip_archive &, const DynamicPrintConfig &, Model &) { return true; }
-bool _UVS_3MF_Exporter::_add_project_embedded_presets_to_archive(mz_zip_archive &, Model &, const ProjectPresets &) { return true; }
 
 } // namespace Zintra

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class ModelObject;
 class ModelVolume;
 class TriangleMesh;
 class ZipStagedEntry;
+class StagingFile;
 
 // Saves the project; true when the package was written and moved into place.
 bool store_uvs_3mf(StoreParams &params);
@@ -48,7 +50,8 @@ public:
         bool          printable = true;
     };
 
-    _UVS_3MF_Exporter() = default;
+    _UVS_3MF_Exporter();
+    ~_UVS_3MF_Exporter();
 
     bool save_model_to_file(StoreParams &params);
     // Writes the object's own model part into a zip file of its own inside the folder.
@@ -131,6 +134,8 @@ private:
     bool m_dedup_meshes         = false;
     bool m_split_model          = false;
     bool m_backup_save          = false;
+    // Files whose content the archive reads only when it is finished; they go with the exporter.
+    std::vector<std::unique_ptr<StagingFile>> m_staging_files;
 
     std::string m_cover_middle_path;
     std::string m_cover_small_path;

@@ -35,6 +35,14 @@ bool is_name(const std::string &name, const std::string &wanted) { return boost:
 bool begins(const std::string &name, const std::string &prefix) { return boost::istarts_with(name, prefix); }
 bool ends(const std::string &name, const std::string &suffix) { return boost::iends_with(name, suffix); }
 
+// Presets read by a load that failed never reach the caller.
+void release_project_presets(ProjectPresets &presets)
+{
+    for (Preset *preset : presets)
+        delete preset;
+    presets.clear();
+}
+
 } // namespace
 
 bool load_uvs_3mf(const char *path, DynamicPrintConfig *config, ConfigSubstitutionContext *config_substitutions, Model *model,
@@ -67,6 +75,7 @@ bool load_uvs_3mf(const char *path, DynamicPrintConfig *config, ConfigSubstituti
         if (!restore)
             loaded.backup_path.clear();
         release_plate_data_list(loaded_plates);
+        release_project_presets(loaded_presets);
         throw;
     }
     importer.log_errors();
@@ -75,6 +84,7 @@ bool load_uvs_3mf(const char *path, DynamicPrintConfig *config, ConfigSubstituti
         if (!restore)
             loaded.backup_path.clear();
         release_plate_data_list(loaded_plates);
+        release_project_presets(loaded_presets);
         return false;
     }
     if (restore)
@@ -353,11 +363,10 @@ bool _UVS_3MF_Importer::_read_entries(mz_zip_archive &archive, Model &model, Dyn
     return true;
 }
 
-// Entries read by name; the settings and presets are passed over until their readers exist.
-// A reader's exception becomes the load's error naming the entry.
+// Entries read by name. A reader's exception becomes the load's error naming the entry.
 bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat, const std::string &name,
-                                         DynamicPrintConfig &, ConfigSubstitutionContext &config_substitutions, ProjectPresets &,
-                                         bool &handled)
+                                         DynamicPrintConfig &config, ConfigSubstitutionContext &config_substitutions,
+                                         ProjectPresets &project_presets, bool &handled)
 {
     try {
         if (is_name(name, layer_heights_profile_path)) {
@@ -399,14 +408,29 @@ bool _UVS_3MF_Importer::_read_side_entry(mz_zip_archive &archive, const mz_zip_a
             handled = true;
             return true;
         }
+        if (m_load_config && is_name(name, project_settings_path)) {
+            _extract_project_config_from_archive(archive, stat, config, config_substitutions, *m_model);
+            handled = true;
+            return true;
+        }
+        const std::pair<const std::string *, Preset::Type> preset_entries[] = {{&process_settings_prefix, Preset::Type::Print},
+                                                                               {&filament_settings_prefix, Preset::Type::Filament},
+                                                                               {&machine_settings_prefix, Preset::Type::Printer}};
+        for (const auto &[prefix, type] : preset_entries)
+            if (m_load_config && begins(name, *prefix)) {
+                _extract_project_embedded_presets_from_archive(archive, stat, project_presets, *m_model, type, true);
+                handled = true;
+                return true;
+            }
+        if (m_load_config && begins(name, print_settings_prefix)) {
+            _extract_project_embedded_presets_from_archive(archive, stat, project_presets, *m_model, Preset::Type::Print, false);
+            handled = true;
+            return true;
+        }
     } catch (const std::exception &e) {
         add_error(name + ": " + e.what());
         return false;
     }
-    const bool settings = m_load_config && (is_name(name, project_settings_path) || begins(name, print_settings_prefix) ||
-                                            begins(name, process_settings_prefix) || begins(name, filament_settings_prefix) ||
-                                            begins(name, machine_settings_prefix));
-    handled = settings;
     return true;
 }
 

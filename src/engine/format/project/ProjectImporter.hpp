@@ -8,6 +8,7 @@
 #include "mesh/TriangleMesh.hpp"
 #include "model/Model.hpp"
 #include "model/ModelNeighbourRecords.hpp"
+#include "preset/Preset.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -209,11 +210,20 @@ private:
     bool _add_build_item_instance(const std::string &path, int object_id, const Transform3d &transform, bool printable);
     bool _recover_backup_identifiers(CurrentObject &object);
 
-    // Entries of the second pass whose readers belong to the settings,
-    // plates, side files and presets of the project; they read nothing yet.
+    // Entries of the second pass read by name: settings, plates, side files and presets.
     bool _read_side_entry(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat, const std::string &name,
                           DynamicPrintConfig &config, ConfigSubstitutionContext &config_substitutions,
                           ProjectPresets &project_presets, bool &handled);
+
+    // The project configuration and the embedded presets; failures are
+    // recorded or logged and the load goes on.
+    bool _extract_config_entry_to_file(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat, const std::string &path);
+    void _extract_project_config_from_archive(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat,
+                                              DynamicPrintConfig &config, ConfigSubstitutionContext &config_substitutions,
+                                              Model &model);
+    // Appends at most one preset, owned by the list.
+    void _extract_project_embedded_presets_from_archive(mz_zip_archive &archive, const mz_zip_archive_file_stat &stat,
+                                                        ProjectPresets &presets, Model &model, Preset::Type type, bool json);
 
     // The model settings entry.
     void _handle_start_config_xml_element(const char *name, const char **attributes);
