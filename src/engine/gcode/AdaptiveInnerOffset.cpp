@@ -56,9 +56,9 @@ struct ClearanceProbe
             return;
         if (entry.first == contour) {
             const size_t edge = entry.second;
-            // Arc position of the foot; the closing edge starts at the last vertex's entry too.
+            // Arc position of the foot; on the closing edge only the walk along it counts.
             double lo = arc_lengths[vertex];
-            double hi = arc_lengths[edge] + t * std::sqrt(l2);
+            double hi = t * std::sqrt(l2) + (edge + 1 < points.size() ? double(arc_lengths[edge]) : 0.);
             if (lo > hi)
                 std::swap(lo, hi);
             const double along = std::min(hi - lo, lo + double(arc_lengths.back()) - hi);
