@@ -70,6 +70,23 @@ TEST(Polyline, AppendPointExtendsSpans)
     EXPECT_TRUE(bare.fit_spans.empty());
 }
 
+TEST(Polyline, AppendRangeSkipsARepeatedJoint)
+{
+    Polyline     pl{ { 0, 0 }, { 1, 0 } };
+    pl.fit_spans = { straight(0, 1) };
+    const Points range{ { 1, 0 }, { 2, 0 }, { 3, 1 } };
+    pl.append_range(range.begin(), range.end());
+    EXPECT_EQ(pl.points, (Points{ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 1 } }));
+    EXPECT_EQ(ranges(pl.fit_spans), (Ranges{ { 0, 3 } }));
+
+    // Into an empty polyline the first point is kept; an empty range changes nothing.
+    Polyline fresh;
+    fresh.append_range(range.begin(), range.end());
+    EXPECT_EQ(fresh.points, range);
+    fresh.append_range(range.end(), range.end());
+    EXPECT_EQ(fresh.points, range);
+}
+
 TEST(Polyline, PrependPoint)
 {
     Polyline one{ Point(5, 5) };

@@ -57,6 +57,14 @@ void Polyline::prepend(const Point &p)
     }
 }
 
+void Polyline::append_range(Points::const_iterator first, Points::const_iterator last)
+{
+    if (!points.empty() && first != last && *first == points.back())
+        ++first;
+    points.insert(points.end(), first, last);
+    extend_fitting_to_end();
+}
+
 void Polyline::append(const Polyline &src)
 {
     if (src.size() < 2)

@@ -35,6 +35,9 @@ public:
     void append(const Polyline &src);
     // As above; src is left empty.
     void append(Polyline &&src);
+    // Adds the points of [first, last), skipping the first when it repeats the
+    // last point; the spans are extended to the new end.
+    void append_range(Points::const_iterator first, Points::const_iterator last);
     // Extends the spans to cover points added directly at the end.
     void extend_fitting_to_end();
     // Reverses the points and the spans, each arc running the other way.

@@ -1,0 +1,248 @@
+#include "gcode/LinesDistancer.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace Zintra {
+
+namespace {
+
+double cross2(const Vec2d &u, const Vec2d &v) { return u.x() * v.y() - u.y() * v.x(); }
+
+Vec2d to_real(const Point &p) { return Vec2d(double(p.x), double(p.y)); }
+
+bool box_contains(const LinesDistancer::Node &node, const Vec2d &p)
+{
+    return node.index != LinesDistancer::empty_node && p.x() >= node.box_min.x() && p.x() <= node.box_max.x() &&
+           p.y() >= node.box_min.y() && p.y() <= node.box_max.y();
+}
+
+// Squared distance from p to the node's box, 0 inside; +infinity for a node holding nothing.
+double box_squared_distance(const LinesDistancer::Node &node, const Vec2d &p)
+{
+    if (node.index == LinesDistancer::empty_node)
+        return std::numeric_limits<double>::infinity();
+    const double dx = std::max({node.box_min.x() - p.x(), 0., p.x() - node.box_max.x()});
+    const double dy = std::max({node.box_min.y() - p.y(), 0., p.y() - node.box_max.y()});
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+SegmentProjection project_on_segment(const Vec2d &p, const Vec2d &a, const Vec2d &b)
+{
+    const Vec2d  d = b - a;
+    const double length2 = d.squaredNorm();
+    Vec2d        nearest = a;
+    if (length2 > 0.) {
+        const double t = (p - a).dot(d) / length2;
+        nearest = t <= 0. ? a : t >= 1. ? b : Vec2d(a + t * d);
+    }
+    return {nearest, (p - nearest).squaredNorm()};
+}
+
+bool segments_intersection(const Linef &first, const Linef &second, Vec2d *point)
+{
+    const Vec2d  c = first.b - first.a;
+    const Vec2d  e = second.b - second.a;
+    const double denominator = cross2(c, e);
+    if (std::abs(denominator) < 1e-4)
+        return false;
+    const Vec2d  delta = first.a - second.a;
+    const double t = cross2(e, delta) / denominator;
+    const double u = cross2(c, delta) / denominator;
+    if (t < 0. || t > 1. || u < 0. || u > 1.)
+        return false;
+    if (point)
+        *point = first.a + t * c;
+    return true;
+}
+
+LinesDistancer::LinesDistancer(const Lines &lines) : m_integer(true)
+{
+    m_lines.reserve(lines.size());
+    for (const Line &line : lines)
+        m_lines.push_back({to_real(line.a), to_real(line.b)});
+    build();
+}
+
+LinesDistancer::LinesDistancer(Linefs lines) : m_lines(std::move(lines)) { build(); }
+
+void LinesDistancer::build()
+{
+    if (m_lines.empty())
+        return;
+    std::vector<Entry> entries;
+    entries.reserve(m_lines.size());
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Linef &line = m_lines[i];
+        Vec2d        centre = 0.5 * (line.a + line.b);
+        if (m_integer)
+            centre = Vec2d(std::trunc(centre.x()), std::trunc(centre.y()));
+        entries.push_back({i, line.a.cwiseMin(line.b), line.a.cwiseMax(line.b), centre});
+    }
+    m_nodes.assign(2 * std::bit_ceil(m_lines.size()) - 1, Node{});
+    build_node(0, entries, 0, entries.size() - 1);
+}
+
+void LinesDistancer::build_node(size_t node, std::vector<Entry> &entries, size_t start, size_t end)
+{
+    Node &out = m_nodes[node];
+    if (start == end) {
+        out = {int64_t(entries[start].index), entries[start].box_min, entries[start].box_max};
+        return;
+    }
+    Vec2d box_min = entries[start].box_min, box_max = entries[start].box_max;
+    for (size_t i = start + 1; i <= end; ++i) {
+        box_min = box_min.cwiseMin(entries[i].box_min);
+        box_max = box_max.cwiseMax(entries[i].box_max);
+    }
+    const Vec2d  size = box_max - box_min;
+    const int    axis = size.y() > size.x() ? 1 : 0;
+    const size_t middle = (start + end) / 2;
+    std::nth_element(entries.begin() + start, entries.begin() + middle, entries.begin() + end + 1,
+                     [axis](const Entry &l, const Entry &r) { return l.centre[axis] < r.centre[axis]; });
+    out = {inner_node, box_min, box_max};
+    build_node(2 * node + 1, entries, start, middle);
+    build_node(2 * node + 2, entries, middle + 1, end);
+}
+
+SegmentProjection LinesDistancer::project(const Vec2d &p, size_t line) const
+{
+    SegmentProjection result = project_on_segment(p, m_lines[line].a, m_lines[line].b);
+    if (m_integer) {
+        result.nearest = Vec2d(std::trunc(result.nearest.x()), std::trunc(result.nearest.y()));
+        result.squared_distance = (p - result.nearest).squaredNorm();
+    }
+    return result;
+}
+
+void LinesDistancer::closest_in(size_t node, const Vec2d &p, Closest &best) const
+{
+    const Node &n = m_nodes[node];
+    if (n.index == empty_node)
+        return;
+    if (n.index >= 0) {
+        const SegmentProjection projection = project(p, size_t(n.index));
+        if (projection.squared_distance < best.squared_distance)
+            best = {projection.squared_distance, n.index, projection.nearest};
+        return;
+    }
+    const size_t children[2] = {2 * node + 1, 2 * node + 2};
+    bool         visited[2] = {false, false};
+    for (int i = 0; i < 2; ++i)
+        if (box_contains(m_nodes[children[i]], p)) {
+            closest_in(children[i], p, best);
+            visited[i] = true;
+        }
+    const double distances[2] = {box_squared_distance(m_nodes[children[0]], p),
+                                 box_squared_distance(m_nodes[children[1]], p)};
+    const int    first = distances[0] < distances[1] ? 0 : 1;
+    for (int i : {first, 1 - first})
+        if (!visited[i] && distances[i] < best.squared_distance)
+            closest_in(children[i], p, best);
+}
+
+LinesDistancer::Closest LinesDistancer::closest_segment(const Vec2d &p) const
+{
+    Closest best;
+    if (!m_nodes.empty())
+        closest_in(0, p, best);
+    return best;
+}
+
+bool LinesDistancer::count_ray_crossings(size_t node, const Vec2d &p, int axis, int &before, int &after) const
+{
+    const Node &n = m_nodes[node];
+    const int   range = 1 - axis;
+    if (n.index == empty_node || p[range] < n.box_min[range] || p[range] > n.box_max[range])
+        return true;
+    if (n.index == inner_node)
+        return count_ray_crossings(2 * node + 1, p, axis, before, after) &&
+               count_ray_crossings(2 * node + 2, p, axis, before, after);
+    const Linef &line = m_lines[size_t(n.index)];
+    if (p[range] < std::min(line.a[range], line.b[range]) || p[range] >= std::max(line.a[range], line.b[range]))
+        return true;
+    const double along = line.a[axis] + (p[range] - line.a[range]) * (line.b[axis] - line.a[axis]) /
+                                            (line.b[range] - line.a[range]);
+    if (along == p[axis])
+        return false;
+    ++(along < p[axis] ? before : after);
+    return true;
+}
+
+LinesDistancer::SignedDistance LinesDistancer::signed_distance(const Vec2d &p) const
+{
+    const Closest closest = closest_segment(p);
+    if (closest.index < 0)
+        return {};
+    SignedDistance result{closest.nearest, closest.index, std::sqrt(closest.squared_distance)};
+    // Sign by ray parity: both sides odd is inside, both even outside; a
+    // horizontal ray that disagrees hands over to a vertical one.
+    double sign = 0.;
+    for (int axis : {0, 1}) {
+        int before = 0, after = 0;
+        if (!count_ray_crossings(0, p, axis, before, after))
+            break;
+        if (before % 2 == after % 2) {
+            sign = before % 2 == 1 ? -1. : 1.;
+            break;
+        }
+    }
+    result.distance *= sign;
+    return result;
+}
+
+void LinesDistancer::crossings_in(size_t node, const Linef &query, const Vec2d &qmin, const Vec2d &qmax,
+                                  std::vector<Crossing> &out) const
+{
+    const Node &n = m_nodes[node];
+    if (n.index == empty_node || n.box_min.x() > qmax.x() || n.box_max.x() < qmin.x() || n.box_min.y() > qmax.y() ||
+        n.box_max.y() < qmin.y())
+        return;
+    if (n.index == inner_node) {
+        crossings_in(2 * node + 1, query, qmin, qmax, out);
+        crossings_in(2 * node + 2, query, qmin, qmax, out);
+        return;
+    }
+    Vec2d point;
+    if (segments_intersection(query, m_lines[size_t(n.index)], &point))
+        out.push_back({point, size_t(n.index)});
+}
+
+std::vector<LinesDistancer::Crossing> LinesDistancer::segment_crossings(const Vec2d &a, const Vec2d &b) const
+{
+    std::vector<Crossing> out;
+    if (m_nodes.empty())
+        return out;
+    crossings_in(0, Linef{a, b}, a.cwiseMin(b), a.cwiseMax(b), out);
+    std::stable_sort(out.begin(), out.end(), [&a](const Crossing &l, const Crossing &r) {
+        return (l.point - a).squaredNorm() < (r.point - a).squaredNorm();
+    });
+    return out;
+}
+
+void LinesDistancer::within_radius_in(size_t node, const Vec2d &p, double squared_radius,
+                                      std::vector<size_t> &out) const
+{
+    const Node &n = m_nodes[node];
+    if (n.index >= 0) {
+        if (squared_radius > project(p, size_t(n.index)).squared_distance)
+            out.push_back(size_t(n.index));
+        return;
+    }
+    for (size_t child : {2 * node + 1, 2 * node + 2})
+        if (squared_radius > box_squared_distance(m_nodes[child], p))
+            within_radius_in(child, p, squared_radius, out);
+}
+
+std::vector<size_t> LinesDistancer::segments_within_radius(const Vec2d &p, double squared_radius) const
+{
+    std::vector<size_t> out;
+    if (!m_nodes.empty() && squared_radius > box_squared_distance(m_nodes[0], p))
+        within_radius_in(0, p, squared_radius, out);
+    return out;
+}
+
+} // namespace Zintra

@@ -1,0 +1,69 @@
+#include "gcode/PathPointProperties.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace Zintra;
+
+namespace {
+
+// The previous layer: a 10 mm square at the origin.
+LinesDistancer square_below()
+{
+    const Vec2d c[4] = {{0., 0.}, {10., 0.}, {10., 10.}, {0., 10.}};
+    return LinesDistancer(Linefs{{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}});
+}
+
+Point mm(double x, double y) { return Point(scaled(x), scaled(y)); }
+
+} // namespace
+
+TEST(PathPointProperties, CrossingTheOutlineGainsAPointOnIt)
+{
+    const LinesDistancer below = square_below();
+    const auto points = estimate_point_properties({mm(5., 5.), mm(15., 5.)}, below, 0.4, -1., 0.);
+    ASSERT_GE(points.size(), 3u);
+    const auto on_outline = std::find_if(points.begin(), points.end(), [](const PathPointProperties &p) {
+        return std::abs(p.point_mm.x() - 10.) < 1e-9;
+    });
+    ASSERT_NE(on_outline, points.end());
+    EXPECT_FLOAT_EQ(on_outline->edge_distance, 0.2f);
+    EXPECT_NEAR(points.front().edge_distance, -5. + 0.2, 1e-6);
+    EXPECT_NEAR(points.back().edge_distance, 5. + 0.2, 1e-6);
+    // A crossing within a quarter of the width from the segment's end is not added.
+    const auto near_end = estimate_point_properties({mm(5., 5.), mm(10.05, 5.)}, below, 0.4, -1., 0.);
+    EXPECT_TRUE(std::none_of(near_end.begin(), near_end.end(),
+                             [](const PathPointProperties &p) { return p.point_mm.x() == 10.; }));
+}
+
+TEST(PathPointProperties, SubdivisionOnlyWithAPositiveLength)
+{
+    const LinesDistancer below = square_below();
+    const Points         line{mm(2., 5.), mm(8., 5.)};
+    EXPECT_EQ(estimate_point_properties(line, below, 0.4, -1., 0.).size(), 2u);
+    EXPECT_EQ(estimate_point_properties(line, below, 0.4, 1., 0.).size(), 7u);
+    EXPECT_TRUE(estimate_point_properties({}, below, 0.4, 1., 0.).empty());
+}
+
+TEST(PathPointProperties, TurnRatesOfLoopsAndTinyPaths)
+{
+    const LinesDistancer below = square_below();
+    // A closed 4 mm square turns left by pi/2 at each corner; the windows wrap around.
+    const auto loop = estimate_point_properties({mm(3., 3.), mm(7., 3.), mm(7., 7.), mm(3., 7.), mm(3., 3.)}, below,
+                                                0.4, -1., 0.);
+    ASSERT_EQ(loop.size(), 5u);
+    for (const PathPointProperties &p : loop)
+        EXPECT_NEAR(p.turn_rate, std::numbers::pi / 2. / 3., 1e-6);
+    // An open path stops its walks at the ends: the end points see no turn.
+    const auto open = estimate_point_properties({mm(3., 3.), mm(7., 3.), mm(7., 7.)}, below, 0.4, -1., 0.);
+    EXPECT_FLOAT_EQ(open.front().turn_rate, 0.f);
+    EXPECT_GT(open[1].turn_rate, 0.f);
+    // A path shorter than 1e-4 mm in total keeps no curvature.
+    const auto tiny = estimate_point_properties({mm(3., 3.), Point(scaled(3.) + 10, scaled(3.)),
+                                                 Point(scaled(3.) + 10, scaled(3.) + 10)},
+                                                below, 0.4, -1., 0.);
+    for (const PathPointProperties &p : tiny)
+        EXPECT_FLOAT_EQ(p.turn_rate, 0.f);
+}
