@@ -2,7 +2,7 @@
 // an extrusion path, with points added where the path crosses the outline.
 #pragma once
 
-#include "gcode/LinesDistancer.hpp"
+#include "geometry/LinesDistancer.hpp"
 #include "geometry/Point.hpp"
 
 #include <vector>

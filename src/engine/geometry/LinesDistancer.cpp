@@ -1,4 +1,4 @@
-#include "gcode/LinesDistancer.hpp"
+#include "geometry/LinesDistancer.hpp"
 
 #include <algorithm>
 #include <bit>
