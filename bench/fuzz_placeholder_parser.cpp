@@ -10,6 +10,8 @@
 #include "config/MacroExtrusionWidth.hpp"
 #include "config/PlaceholderParser.hpp"
 
+#include "FuzzWatchdog.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -156,20 +158,7 @@ int main(int argc, char **argv)
     Mutator                 mutator(seed);
     const std::string       current = (work / "current.txt").string();
 
-    // A round that takes this long counts as a hang: the input is kept and the run stops.
-    std::atomic<int64_t> round_started{0};
-    std::atomic<bool>    done{false};
-    std::thread          watchdog([&] {
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const int64_t started = round_started.load();
-            const int64_t now     = std::chrono::steady_clock::now().time_since_epoch().count();
-            if (started != 0 && now - started > int64_t(std::chrono::nanoseconds(std::chrono::seconds(10)).count())) {
-                std::fprintf(stderr, "HANG: a round took over 10 s; input kept in %s\n", current.c_str());
-                std::_Exit(2);
-            }
-        }
-    });
+    FuzzWatchdog watchdog(current);
 
     const auto stop = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     uint64_t   rounds = 0, expanded = 0, template_errors = 0, findings = 0;
@@ -178,7 +167,7 @@ int main(int argc, char **argv)
     while (std::chrono::steady_clock::now() < stop) {
         const std::string input = mutator.mutate(seeds[std::size_t(rounds % seeds.size())]);
         write_file(current, input);
-        round_started = std::chrono::steady_clock::now().time_since_epoch().count();
+        watchdog.round_started();
         std::string problem;
         DynamicConfig outputs = fuzz_outputs();
         // Globals of earlier rounds stay, as they do across the templates of an export.
@@ -200,7 +189,7 @@ int main(int argc, char **argv)
                 problem = std::string("exception: ") + e.what();
             }
         }
-        round_started = 0;
+        watchdog.round_ended();
         if (!problem.empty()) {
             ++findings;
             const std::string name = (work / "findings" / ("finding" + std::to_string(findings) + ".txt")).string();
@@ -209,8 +198,6 @@ int main(int argc, char **argv)
         }
         ++rounds;
     }
-    done = true;
-    watchdog.join();
     std::printf("seed %u: %llu rounds, %llu runs expanded, %llu template errors, %llu findings\n", seed,
                 (unsigned long long) rounds, (unsigned long long) expanded, (unsigned long long) template_errors,
                 (unsigned long long) findings);

@@ -9,6 +9,8 @@
 #include "mesh/StlWriter.hpp"
 #include "mesh/TriangleMesh.hpp"
 
+#include "FuzzWatchdog.hpp"
+
 #include <boost/log/core.hpp>
 #include <boost/log/expressions.hpp>
 #include <boost/log/trivial.hpp>
@@ -162,27 +164,14 @@ int main(int argc, char **argv)
     Mutator mutator(seed);
     const std::string current = (work / "current.stl").string();
 
-    // A round that takes this long counts as a hang: the input is kept and the run stops.
-    std::atomic<int64_t> round_started{0};
-    std::atomic<bool> done{false};
-    std::thread watchdog([&] {
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const int64_t started = round_started.load();
-            const int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
-            if (started != 0 && now - started > int64_t(std::chrono::nanoseconds(std::chrono::seconds(10)).count())) {
-                std::fprintf(stderr, "HANG: a round took over 10 s; input kept in %s\n", current.c_str());
-                std::_Exit(2);
-            }
-        }
-    });
+    FuzzWatchdog watchdog(current);
 
     const auto stop = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     uint64_t rounds = 0, loaded = 0, refused = 0, findings = 0;
     while (std::chrono::steady_clock::now() < stop) {
         const std::string input = mutator.mutate(seeds[size_t(rounds % seeds.size())]);
         write_file(current, input);
-        round_started = std::chrono::steady_clock::now().time_since_epoch().count();
+        watchdog.round_started();
         std::string problem;
         try {
             TriangleMesh mesh;
@@ -196,7 +185,7 @@ int main(int argc, char **argv)
         } catch (const std::exception &e) {
             problem = std::string("exception: ") + e.what();
         }
-        round_started = 0;
+        watchdog.round_ended();
         if (!problem.empty()) {
             const std::string kept = (work / "findings" / ("finding_" + std::to_string(findings++) + ".stl")).string();
             write_file(kept, input);
@@ -204,8 +193,6 @@ int main(int argc, char **argv)
         }
         ++rounds;
     }
-    done = true;
-    watchdog.join();
     std::fprintf(stderr, "seed %u: %llu rounds, %llu loaded, %llu refused, %llu findings\n", seed, (unsigned long long)rounds,
                  (unsigned long long)loaded, (unsigned long long)refused, (unsigned long long)findings);
     return findings == 0 ? 0 : 1;
