@@ -96,6 +96,15 @@ public:
     // The flow of the skirt loops, from the first-layer width (or the first
     // object's line width) and the nozzle of the first object's support filament.
     Flow skirt_flow() const;
+    // The flow of the brim loops, from the first-layer width, else the first
+    // region's inner-wall width, else the first object's line width, and the
+    // nozzle of the first region's wall filament.
+    Flow brim_flow() const;
+    // The first-layer footprint of every object and its support, one copy per instance.
+    Polygons first_layer_islands() const;
+    // The convex hull of the brims' outline, the skirt outline (or the
+    // objects' footprint without both) and the wipe tower's corners.
+    void finalize_first_layer_convex_hull();
     // (skirt width, skirt offset) of the skirt around each object; (0, 0) without one.
     std::pair<float, float> object_skirt_extent(double margin_height) const;
     // Millimetres relative to the plate's origin.
