@@ -12,8 +12,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <mutex>
+#include <tuple>
 
 namespace Zintra {
 
@@ -75,11 +75,14 @@ size_t LayerPathSource::end_of_current() const
                   m_sets.begin());
 }
 
-void LayerPathSource::current_lines(std::vector<OwnedSegment> &out) const
+std::pair<size_t, size_t> LayerPathSource::current_range() const
 {
-    if (at_end())
-        return;
-    for (size_t i = m_cursor, end = end_of_current(); i < end; ++i)
+    return at_end() ? std::make_pair(m_cursor, m_cursor) : std::make_pair(m_cursor, end_of_current());
+}
+
+void LayerPathSource::lines_of(std::pair<size_t, size_t> range, std::vector<OwnedSegment> &out) const
+{
+    for (size_t i = range.first; i < range.second; ++i)
         for (const ExtrusionPath &path : m_sets[i].paths) {
             if (path.no_extrusion)
                 continue;
@@ -112,14 +115,6 @@ void LayerPathQueue::add_source(LayerPathSource source)
     // A source without layers has nothing to advance through.
     if (!m_sources.back().at_end())
         push(m_sources.size() - 1);
-}
-
-std::vector<OwnedSegment> LayerPathQueue::current_lines() const
-{
-    std::vector<OwnedSegment> out;
-    for (const LayerPathSource &source : m_sources)
-        source.current_lines(out);
-    return out;
 }
 
 float LayerPathQueue::next_height()
@@ -158,9 +153,10 @@ std::pair<std::vector<LayerPathSet>, std::vector<LayerPathSet>> collect_object_l
     return { std::move(layers), std::move(supports) };
 }
 
-std::vector<std::pair<coord_t, coord_t>> line_grid_cells(const Line &line, coord_t cell_x, coord_t cell_y)
+namespace {
+
+template<class Emit> void walk_grid_cells(const Line &line, coord_t cell_x, coord_t cell_y, Emit &&emit)
 {
-    std::vector<std::pair<coord_t, coord_t>> cells;
     coord_t       x = line.a.x / cell_x, y = line.a.y / cell_y;
     const coord_t end_x = line.b.x / cell_x, end_y = line.b.y / cell_y;
     const double  dx = double(line.b.x - line.a.x), dy = double(line.b.y - line.a.y);
@@ -177,18 +173,18 @@ std::vector<std::pair<coord_t, coord_t>> line_grid_cells(const Line &line, coord
     const double delta_x = dx == 0. ? far : double(cell_x) / std::abs(dx);
     const double delta_y = dy == 0. ? far : double(cell_y) / std::abs(dy);
     for (;;) {
-        cells.emplace_back(x, y);
+        emit(x, y);
         if (x == end_x) {
             while (y != end_y) {
                 y += step_y;
-                cells.emplace_back(x, y);
+                emit(x, y);
             }
             break;
         }
         if (y == end_y) {
             while (x != end_x) {
                 x += step_x;
-                cells.emplace_back(x, y);
+                emit(x, y);
             }
             break;
         }
@@ -200,6 +196,14 @@ std::vector<std::pair<coord_t, coord_t>> line_grid_cells(const Line &line, coord
             t_y += delta_y;
         }
     }
+}
+
+} // namespace
+
+std::vector<std::pair<coord_t, coord_t>> line_grid_cells(const Line &line, coord_t cell_x, coord_t cell_y)
+{
+    std::vector<std::pair<coord_t, coord_t>> cells;
+    walk_grid_cells(line, cell_x, cell_y, [&cells](coord_t x, coord_t y) { cells.emplace_back(x, y); });
     return cells;
 }
 
@@ -219,17 +223,47 @@ bool lines_conflict(const OwnedSegment &a, const OwnedSegment &b)
 
 std::optional<std::pair<PathOwner, PathOwner>> find_layer_conflict(const std::vector<OwnedSegment> &segments)
 {
-    const coord_t cell = coord_t(1. / mm_per_unit);
-    std::map<std::pair<coord_t, coord_t>, std::vector<size_t>> grid;
-    for (size_t i = 0; i < segments.size(); ++i)
-        for (const auto &key : line_grid_cells(segments[i].line, cell, cell)) {
-            std::vector<size_t> &members = grid[key];
-            for (size_t j : members)
-                if (lines_conflict(segments[i], segments[j]))
-                    return std::make_pair(segments[i].owner, segments[j].owner);
-            members.push_back(i);
+    // Every (cell, segment) visit sorted by cell; within a cell the segments
+    // keep their order. The reported pair is the one an incremental scan in
+    // segment order would meet first: the lowest later segment, its earliest
+    // cell along its walk, then the lowest earlier segment in that cell.
+    struct Visit
+    {
+        coord_t  x, y;
+        uint32_t segment;
+        uint32_t step;
+    };
+    const coord_t      cell = coord_t(1. / mm_per_unit);
+    std::vector<Visit> visits;
+    visits.reserve(segments.size() * 2);
+    for (uint32_t i = 0; i < uint32_t(segments.size()); ++i) {
+        uint32_t step = 0;
+        walk_grid_cells(segments[i].line, cell, cell, [&](coord_t x, coord_t y) { visits.push_back({ x, y, i, step++ }); });
+    }
+    std::sort(visits.begin(), visits.end(), [](const Visit &a, const Visit &b) {
+        return std::tie(a.x, a.y, a.segment) < std::tie(b.x, b.y, b.segment);
+    });
+    std::optional<std::tuple<uint32_t, uint32_t, uint32_t>> best;
+    for (size_t begin = 0; begin < visits.size();) {
+        size_t end = begin + 1;
+        while (end < visits.size() && visits[end].x == visits[begin].x && visits[end].y == visits[begin].y)
+            ++end;
+        for (size_t a = begin + 1; a < end; ++a) {
+            if (best && visits[a].segment > std::get<0>(*best))
+                break;
+            for (size_t b = begin; b < a; ++b)
+                if (lines_conflict(segments[visits[a].segment], segments[visits[b].segment])) {
+                    const std::tuple<uint32_t, uint32_t, uint32_t> found{ visits[a].segment, visits[a].step, visits[b].segment };
+                    if (!best || found < *best)
+                        best = found;
+                    break;
+                }
         }
-    return std::nullopt;
+        begin = end;
+    }
+    if (!best)
+        return std::nullopt;
+    return std::make_pair(segments[std::get<0>(*best)].owner, segments[std::get<2>(*best)].owner);
 }
 
 void check_path_conflicts(std::optional<PathConflict> &result, std::vector<const PrintObject *> objects,
@@ -247,23 +281,31 @@ void check_path_conflicts(std::optional<PathConflict> &result, std::vector<const
         const Point offset(std::llround(wipe_tower->plate_origin.x()), std::llround(wipe_tower->plate_origin.y()));
         queue.add_source(LayerPathSource(std::move(sets), nullptr, offset));
     }
-    for (const PrintObject *object : objects) {
-        auto [layer_sets, support_sets] = collect_object_layer_paths(*object);
+    std::vector<std::pair<std::vector<LayerPathSet>, std::vector<LayerPathSet>>> object_sets(objects.size());
+    tbb::parallel_for(size_t(0), objects.size(), [&](size_t i) { object_sets[i] = collect_object_layer_paths(*objects[i]); });
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const PrintObject *object = objects[i];
         const Point offset = object->instances().empty() ? Point() : object->instances().front().shift;
-        queue.add_source(LayerPathSource(std::move(layer_sets), object, offset));
-        queue.add_source(LayerPathSource(std::move(support_sets), object, offset));
+        queue.add_source(LayerPathSource(std::move(object_sets[i].first), object, offset));
+        queue.add_source(LayerPathSource(std::move(object_sets[i].second), object, offset));
     }
 
+    // Each check layer records which sets of which source take part; the
+    // segments are made inside the parallel tasks.
     struct CheckLayer
     {
-        std::vector<OwnedSegment> segments;
-        float                     height;
+        std::vector<std::pair<size_t, size_t>> ranges;
+        float                                  height;
     };
-    std::vector<CheckLayer> check_layers;
+    const std::vector<LayerPathSource> &sources = queue.sources();
+    std::vector<CheckLayer>             check_layers;
     while (!queue.empty()) {
-        std::vector<OwnedSegment> segments = queue.current_lines();
-        const float               height   = queue.next_height();
-        check_layers.push_back({ std::move(segments), height });
+        CheckLayer layer;
+        layer.ranges.reserve(sources.size());
+        for (const LayerPathSource &source : sources)
+            layer.ranges.push_back(source.current_range());
+        layer.height = queue.next_height();
+        check_layers.push_back(std::move(layer));
     }
 
     // The lowest conflicting layer wins whatever order the tasks finish in.
@@ -271,8 +313,12 @@ void check_path_conflicts(std::optional<PathConflict> &result, std::vector<const
     std::mutex                                 found_mutex;
     std::optional<std::pair<PathOwner, PathOwner>> found;
     tbb::parallel_for(tbb::blocked_range<size_t>(0, check_layers.size()), [&](const tbb::blocked_range<size_t> &range) {
-        for (size_t i = range.begin(); i < range.end() && i < lowest.load(); ++i)
-            if (auto owners = find_layer_conflict(check_layers[i].segments)) {
+        std::vector<OwnedSegment> segments;
+        for (size_t i = range.begin(); i < range.end() && i < lowest.load(); ++i) {
+            segments.clear();
+            for (size_t s = 0; s < sources.size(); ++s)
+                sources[s].lines_of(check_layers[i].ranges[s], segments);
+            if (auto owners = find_layer_conflict(segments)) {
                 std::lock_guard<std::mutex> lock(found_mutex);
                 if (i < lowest.load()) {
                     lowest.store(i);
@@ -280,6 +326,7 @@ void check_path_conflicts(std::optional<PathConflict> &result, std::vector<const
                 }
                 break;
             }
+        }
     });
     if (!found)
         return;

@@ -75,8 +75,10 @@ public:
 
     bool at_end() const { return m_cursor >= m_sets.size(); }
     float current_height() const { return m_current_height; }
-    // The segments of the sets at the cursor's height, moved by the offset.
-    void current_lines(std::vector<OwnedSegment> &out) const;
+    // The sets at the cursor's height, as a range of set indices.
+    std::pair<size_t, size_t> current_range() const;
+    // The segments of a range of sets, moved by the offset.
+    void lines_of(std::pair<size_t, size_t> range, std::vector<OwnedSegment> &out) const;
     // Moves past the sets at the cursor's height.
     void advance();
 
@@ -96,8 +98,7 @@ class LayerPathQueue
 public:
     void add_source(LayerPathSource source);
     bool empty() const { return m_heap.empty(); }
-    // Every source's segments at its current height.
-    std::vector<OwnedSegment> current_lines() const;
+    const std::vector<LayerPathSource> &sources() const { return m_sources; }
     // Advances the sources at the lowest height (within 1e-4) and returns that height.
     float next_height();
 
