@@ -18,6 +18,9 @@
 #include <cstdio>
 #include <fstream>
 #include <numbers>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 using namespace Zintra;
@@ -77,9 +80,8 @@ bool save(Model &model, const std::string &path, std::uint32_t strategy, PlateDa
     return store_uvs_3mf(params);
 }
 
-bool load(const std::string &path)
+bool load_into(Model &model, const std::string &path)
 {
-    Model                     model;
     DynamicPrintConfig        config;
     ConfigSubstitutionContext substitutions(SubstitutionRule::Report);
     PlateDataPtrs             plates;
@@ -88,6 +90,12 @@ bool load(const std::string &path)
     Semver                    version;
     return load_uvs_3mf(path.c_str(), &config, &substitutions, &model, &plates, &presets, &from_family, &version, {},
                         LoadStrategy::LoadModel);
+}
+
+bool load(const std::string &path)
+{
+    Model model;
+    return load_into(model, path);
 }
 
 constexpr std::uint32_t split = SaveStrategy::Zip64 | SaveStrategy::ProductionExtension | SaveStrategy::SplitModel;
@@ -187,8 +195,93 @@ void BM_SaveFourPlatesOfGcode(benchmark::State &state)
     state.counters["peak_rss_growth_MiB"] = double(peak_rss_kib() - before) / 1024.;
 }
 
+// Peak memory of a fresh process that loads the file, in MiB.
+double peak_mib_of_load(const std::string &path)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return 0.;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        Model model;
+        load_into(model, path);
+        const double mib = double(peak_rss_kib()) / 1024.;
+        ssize_t      written = write(channel[1], &mib, sizeof(mib));
+        _exit(written == sizeof(mib) ? 0 : 1);
+    }
+    close(channel[1]);
+    double mib = 0.;
+    if (read(channel[0], &mib, sizeof(mib)) != sizeof(mib))
+        mib = 0.;
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return mib;
+}
+
+// 200 objects whose volumes share one 100,000-triangle mesh, saved with shared
+// meshes: the load must give one mesh and one hull, in about one object's memory.
+void BM_LoadTwoHundredSharingOneMesh(benchmark::State &state)
+{
+    const std::string shared_path = (work_folder() / "shared.3mf").string();
+    const std::string single_path = (work_folder() / "single.3mf").string();
+    {
+        Model        model;
+        const auto   mesh = std::make_shared<const TriangleMesh>(torus(100, 500));
+        for (int i = 0; i < 200; ++i) {
+            ModelObject *object = model.add_object();
+            object->name        = "Shared " + std::to_string(i);
+            object->add_volume(TriangleMesh(*mesh))->set_mesh(mesh);
+            object->add_instance();
+        }
+        save(model, shared_path, split | SaveStrategy::DedupMeshes);
+        save(model_of(1, 100), single_path, split | SaveStrategy::DedupMeshes);
+    }
+    std::size_t meshes = 0, hulls = 0;
+    for (auto _ : state) {
+        Model model;
+        if (!load_into(model, shared_path))
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        std::set<const void *> mesh_set, hull_set;
+        for (const ModelObject *object : model.objects)
+            for (const ModelVolume *volume : object->volumes) {
+                mesh_set.insert(volume->mesh_ptr().get());
+                hull_set.insert(volume->get_convex_hull().get());
+            }
+        meshes = mesh_set.size();
+        hulls  = hull_set.size();
+        state.ResumeTiming();
+    }
+    const double single_mib = peak_mib_of_load(single_path), shared_mib = peak_mib_of_load(shared_path);
+    state.counters["meshes"]            = double(meshes);
+    state.counters["hulls"]             = double(hulls);
+    state.counters["memory_vs_one_obj"] = single_mib > 0. ? shared_mib / single_mib : 0.;
+    state.counters["one_obj_MiB"]       = single_mib;
+}
+
+// The consortium's gear cube: load, save with split shared parts, load again.
+void BM_CubeGearsRoundTrip(benchmark::State &state)
+{
+    const std::string source = std::string(ZINTRA_BENCH_TESTDATA_DIR) + "/3mf-samples/examples/core/cube_gears.3mf";
+    if (!fs::exists(source)) {
+        state.SkipWithError("sample missing");
+        return;
+    }
+    const std::string path = (work_folder() / "cube_gears_round_trip.3mf").string();
+    for (auto _ : state) {
+        DynamicPrintConfig        config;
+        ConfigSubstitutionContext substitutions(SubstitutionRule::Report);
+        Model model = Model::read_from_file(source, &config, &substitutions, LoadStrategy::LoadModel | LoadStrategy::AddDefaultInstances);
+        if (!save(model, path, 7220) || !load(path))
+            state.SkipWithError("round trip failed");
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadTwoHundredSharingOneMesh)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CubeGearsRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOneMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadOneMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveSplit16x250k)->Arg(1)->Arg(6)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
