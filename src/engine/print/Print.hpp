@@ -138,6 +138,8 @@ public:
     // region's inner-wall width, else the first object's line width, and the
     // nozzle of the first region's wall filament.
     Flow brim_flow() const;
+    // The skirt loops (combined, or each object's own) and the skirt's outline.
+    void make_skirt();
     // The first-layer footprint of every object and its support, one copy per instance.
     Polygons first_layer_islands() const;
     // The convex hull of the brims' outline, the skirt outline (or the
