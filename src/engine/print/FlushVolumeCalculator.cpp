@@ -1,13 +1,29 @@
 #include "print/FlushVolumeCalculator.hpp"
 
-#include "color/ColorSpace.hpp"
-
 #include <algorithm>
 #include <cmath>
 
 namespace Zintra {
 
 namespace {
+
+// Hue in degrees (negative when red leads and blue exceeds green; 0 for
+// channels within 0.001 of grey), saturation and value in [0, 1].
+void flush_rgb_to_hsv(float r, float g, float b, float &h, float &s, float &v)
+{
+    const float max_channel = std::max({ r, g, b });
+    const float delta       = max_channel - std::min({ r, g, b });
+    v = max_channel;
+    if (std::abs(delta) < 0.001f)
+        h = 0.f;
+    else if (r == max_channel)
+        h = 60.f * std::fmod((g - b) / delta, 6.f);
+    else if (g == max_channel)
+        h = 60.f * ((b - r) / delta + 2.f);
+    else
+        h = 60.f * ((r - g) / delta + 4.f);
+    s = std::abs(v) < 0.001f ? 0.f : delta / v;
+}
 
 struct FlushColor
 {
@@ -23,7 +39,7 @@ struct FlushColor
         g = (transparent ? 255 : green) / 255.f;
         b = (transparent ? 255 : blue) / 255.f;
         float degrees;
-        rgb_to_hsv(r, g, b, degrees, saturation, value);
+        flush_rgb_to_hsv(r, g, b, degrees, saturation, value);
         hue       = float(double(degrees / 180.f) * 3.141592653589793);
         luminance = float(g * 0.59 + r * 0.3 + b * 0.11);
     }
