@@ -190,6 +190,21 @@ TEST(PrintExtruders, VolumesRangesAndSupports)
     EXPECT_EQ(scene.print.extruders(), (std::vector<unsigned int>{ 0, 1, 2 }));
 }
 
+TEST(PrintExtruders, CustomToolChangesAndLargestNozzle)
+{
+    ApplyScene scene;
+    add_cube_object(scene.model);
+    scene.config.set_key_value("filament_colour", std::make_unique<ConfigOptionStrings>(std::vector<std::string>(3, "#FFFFFF")));
+    scene.config.set_key_value("nozzle_diameter", std::make_unique<ConfigOptionFloats>(std::vector<double>{ 0.4, 0.6, 0.8 }));
+    CustomGcodeInfo &plan = scene.model.plate_custom_gcodes[0];
+    plan.gcodes = { { 1., 2, 4, "", "" }, { 2., 2, 3, "", "" } };
+    scene.apply();
+    EXPECT_EQ(scene.print.extruders(true), (std::vector<unsigned int>{ 0, 2 }));
+    EXPECT_EQ(scene.print.extruders(false), (std::vector<unsigned int>{ 0 }));
+    EXPECT_DOUBLE_EQ(scene.print.max_used_nozzle_diameter(), 0.4);
+    EXPECT_DOUBLE_EQ(Print().max_used_nozzle_diameter(), 0.);
+}
+
 TEST(PrintExtruders, ShrinkageScale)
 {
     ApplyScene scene;
