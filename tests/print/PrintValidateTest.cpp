@@ -137,6 +137,24 @@ TEST(PrintValidate, PrimeTowerNeedsEqualLayerHeights)
     EXPECT_EQ(result.opt_key, "initial_layer_print_height");
 }
 
+TEST(PrintValidate, VendorPrinterChecksTheBedInsteadOfTheLayerGcode)
+{
+    ValidateScene scene;
+    set<ConfigOptionString>(scene.config, "layer_change_gcode", "");
+    set<ConfigOptionBool>(scene.config, "use_relative_e_distances", true);
+    set<ConfigOptionEnum<GCodeFlavor>>(scene.config, "gcode_flavor", gcfMarlinFirmware);
+    set<ConfigOptionEnum<BedType>>(scene.config, "curr_bed_type", btHighTempPlate);
+    set<ConfigOptionInts>(scene.config, "hot_plate_temp", std::vector<int>{ 0 });
+    scene.print.is_uvl_printer = true;
+    const StringObjectException result = scene.validate();
+    EXPECT_EQ(result.message, "Plate 1: High Temp Plate does not support filament 1\n");
+    EXPECT_EQ(result.type, 1);
+    EXPECT_EQ(result.params, (std::vector<std::string>{ "1", "High Temp Plate", "1" }));
+
+    set<ConfigOptionInts>(scene.config, "hot_plate_temp", std::vector<int>{ 60 });
+    EXPECT_TRUE(scene.validate().message.empty());
+}
+
 TEST(PrintValidate, WarningsOnlyWithAHolder)
 {
     ValidateScene scene;
