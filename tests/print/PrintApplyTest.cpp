@@ -48,7 +48,7 @@ TEST(PrintApply, AppendedObjectKeepsExistingResults)
     EXPECT_EQ(scene.apply(), PrintBase::APPLY_STATUS_INVALIDATED);
     ASSERT_EQ(scene.print.objects().size(), 2u);
     EXPECT_EQ(scene.print.get_object(0), kept);
-    EXPECT_EQ(scene.done_object_steps(0), all_object_steps & ~0u);
+    EXPECT_EQ(scene.done_object_steps(0), all_object_steps);
     EXPECT_FALSE(scene.print_step_done(psSkirtAndBrim));
     EXPECT_FALSE(scene.print_step_done(psTowerPlan));
     EXPECT_FALSE(scene.print_step_done(psGCodeExport));
