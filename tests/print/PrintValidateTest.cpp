@@ -2,6 +2,7 @@
 
 #include "config/ConfigOptionLists.hpp"
 #include "config/ConfigOptionSingle.hpp"
+#include "platform/DataPaths.hpp"
 
 #include <functional>
 
@@ -153,6 +154,24 @@ TEST(PrintValidate, VendorPrinterChecksTheBedInsteadOfTheLayerGcode)
 
     set<ConfigOptionInts>(scene.config, "hot_plate_temp", std::vector<int>{ 60 });
     EXPECT_TRUE(scene.validate().message.empty());
+}
+
+TEST(PrintValidate, MixedTemperatureFilamentsOnOneNozzleByLayerOnly)
+{
+    set_resources_path(std::string(ZINTRA_FIXTURE_DIR) + "/../../resources");
+    for (const bool by_object : { false, true }) {
+        ValidateScene scene;
+        add_cube_object(scene.model)->instances.front()->set_offset(Vec3d(60., 0., 0.));
+        scene.model.objects[1]->config.set("extruder", 2);
+        set<ConfigOptionFloats>(scene.config, "filament_diameter", std::vector<double>{ 1.75, 1.75 });
+        set<ConfigOptionStrings>(scene.config, "filament_type", std::vector<std::string>{ "PLA", "ABS" });
+        set<ConfigOptionFloats>(scene.config, "nozzle_diameter", std::vector<double>{ 0.4 });
+        if (by_object)
+            set<ConfigOptionEnum<PrintSequence>>(scene.config, "print_sequence", psByObject);
+        const StringObjectException result = scene.validate();
+        EXPECT_EQ(result.type == 2, !by_object) << result.message;
+        EXPECT_EQ(result.message.rfind("Can not print multiple filaments", 0) == 0, !by_object);
+    }
 }
 
 TEST(PrintValidate, WarningsOnlyWithAHolder)
