@@ -114,7 +114,7 @@ public:
     // All used filaments shrink alike; false when none is used.
     bool filament_shrinkage_consistent() const;
     // A non-empty message when high- and low-temperature filaments are used together.
-    StringObjectException check_filament_temperature_mix() const;
+    static StringObjectException check_multi_filaments_compatibility(const Print &print);
 
     // A prime tower is printed: switched on, with a smooth time-lapse or with
     // several filaments outside spiral vase mode.

@@ -93,7 +93,7 @@ StringObjectException Print::validate(StringObjectException *warning, Polygons *
     const bool by_object = m_config.print_sequence.value == psByObject;
 
     if (nozzles.size() < 2 && used.size() >= 2 && !by_object) {
-        StringObjectException mix = check_filament_temperature_mix();
+        StringObjectException mix = check_multi_filaments_compatibility(*this);
         if (!mix.message.empty()) {
             mix.type = 2;
             return mix;
