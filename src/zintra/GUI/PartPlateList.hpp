@@ -142,8 +142,11 @@ private:
     void  place_unprintable_plate(bool with_instance_move);
     Vec2d bed_position(int index) const;
     void  move_bed_to(int index);
-    // Maps an engine bed index to a plate index around the locked plates; -1 when past the last plate.
-    int   bed_to_plate(arrangement::ArrangePolygon &item) const;
+    // Moves an engine bed index past the locked plates onto a plate index;
+    // false when it lies beyond the last plate.
+    bool  map_bed_past_locked_plates(arrangement::ArrangePolygon &item) const;
+    // Moves an item between plate i's frame and the scene: +1 into the scene, -1 out of it.
+    void  shift_to_plate_frame(arrangement::ArrangePolygon &item, int plate_index, int direction) const;
 
     std::unique_ptr<PartPlateHost> m_host;
     Plater            *m_plater = nullptr;
