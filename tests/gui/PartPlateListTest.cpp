@@ -71,7 +71,6 @@ TEST(PartPlateGrid, AnEmptyListHasNoColumnsAndStillPlacesCells)
 {
     PlateFixture f;
     f.list.reset(false);
-    f.list.update_plate_cols();
     EXPECT_EQ(f.list.get_plate_count(), 0);
     EXPECT_EQ(f.list.get_plate_cols(), 0);
     expect_near(f.list.compute_origin(3, f.list.get_plate_cols()), Vec3d(0., -3 * 307.2, 0.));
@@ -79,6 +78,21 @@ TEST(PartPlateGrid, AnEmptyListHasNoColumnsAndStillPlacesCells)
     EXPECT_EQ(f.list.get_selected_plate(), nullptr);
     EXPECT_EQ(f.list.create_plate(false), 0);
     EXPECT_EQ(f.list.get_plate_cols(), 1);
+}
+
+TEST(PartPlateList, ReinitReturnsToOnePlateAndRestartsPrintIndices)
+{
+    PlateFixture f;
+    f.list.create_plate();
+    f.list.create_plate();
+    f.list.select_plate(2);
+    f.list.reinit();
+    EXPECT_EQ(f.list.get_plate_count(), 1);
+    EXPECT_EQ(f.list.get_plate_cols(), 1);
+    EXPECT_EQ(f.plate(0).get_print_index(), 0);
+    EXPECT_TRUE(f.plate(0).is_selected());
+    EXPECT_NEAR(f.plate(0).get_bounding_box().max.x(), 256., 1e-9) << "the bed outline is applied again";
+    expect_near(f.list.unprintable_plate().get_origin(), Vec3d(307.2, 0., 0.));
 }
 
 TEST(PartPlateList, RefusesThe37thPlate)

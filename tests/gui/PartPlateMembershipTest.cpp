@@ -198,3 +198,15 @@ TEST(PartPlateMembership, SliceReadinessOfTheWholeList)
     EXPECT_TRUE(f.list.has_plate_ready_for_slice());
     (void) cube;
 }
+
+TEST(PartPlateMembership, AMovedInstanceIsJudgedWhereItLands)
+{
+    PlateFixture f;
+    const int    cube  = f.add_cube({ Vec3d(500., 10., 0.) });
+    // The box of the instance before the move lies off the plate.
+    const BoundingBoxf3 stale = f.model.objects[cube]->instance_convex_hull_bounding_box(0);
+    ASSERT_EQ(f.plate(0).add_instance(cube, 0, true, &stale), 0);
+    EXPECT_NEAR(f.model.objects[cube]->instances[0]->get_offset().x(), 128., 1e-9);
+    EXPECT_TRUE(f.plate(0).contains_instance_inside(cube, 0));
+    EXPECT_TRUE(f.plate(0).is_ready_for_slice());
+}

@@ -101,10 +101,14 @@ TEST(PartPlateProject, SliceInformationOfTheAskedPlates)
         EXPECT_NEAR(second.slice_filaments[0].used_g, 2.98, 1e-2);
     }
     SlicedFixture f;
+    // A result without filament diameters gives lengths of 0, not a division by zero.
+    f.plate(0).get_gcode_result()->filament_diameters = { 0.f };
     f.plate(1).update_slice_result_valid_state(false);
     Records records;
     f.list.store_to_3mf_structure(records.list, true, -1);
     EXPECT_FALSE(records[1].sliced_valid) << "an invalid result gives nothing";
+    ASSERT_EQ(records[0].slice_filaments.size(), 1u);
+    EXPECT_EQ(records[0].slice_filaments[0].used_m, 0.f);
 }
 
 TEST(PartPlateProject, PlatesComeBackInRecordOrder)

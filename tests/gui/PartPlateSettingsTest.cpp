@@ -25,18 +25,6 @@ std::vector<int> int_list(const PartPlate &plate, const char *key)
     return list ? list->values : std::vector<int>{};
 }
 
-class NameRecorder : public PartPlateRenderHook
-{
-public:
-    explicit NameRecorder(int &names) : m_names(names) {}
-    void shape_changed(PartPlate &) override {}
-    void name_changed(PartPlate &) override { ++m_names; }
-    void cleared(PartPlate &) override {}
-
-private:
-    int &m_names;
-};
-
 } // namespace
 
 TEST(PartPlateSettings, BedTypeInvalidatesOnlyWhenTheEffectiveTypeChanges)
@@ -179,13 +167,20 @@ TEST(PartPlateSettings, ObjectsJoiningASpiralPlateGetTheSpiralSettings)
     EXPECT_EQ(f.model.objects[cube]->config.option("wall_loops")->getInt(), 1);
 }
 
-TEST(PartPlateSettings, NameReachesThePrintAndTheDrawing)
+TEST(PartPlateSettings, NameShapeAndClearsReachTheDrawing)
 {
-    PlateFixture f;
-    int          names = 0;
-    f.plate(0).set_render_hook(std::make_unique<NameRecorder>(names));
+    PlateFixture                        f;
+    test::RecordingRenderHook::Counts   counts;
+    f.plate(0).set_render_hook(std::make_unique<test::RecordingRenderHook>(counts));
     f.plate(0).set_plate_name("Left");
     f.plate(0).set_plate_name("Left");
-    EXPECT_EQ(names, 1);
+    EXPECT_EQ(counts.names, 1);
     EXPECT_EQ(f.list.get_current_print()->plate_name, "Left");
+
+    f.list.set_shapes(test::square_bed(256), {}, "", 0.f, 0.f);
+    EXPECT_EQ(counts.shapes, 0) << "same outline";
+    f.list.set_shapes(test::square_bed(220), {}, "", 0.f, 0.f);
+    EXPECT_EQ(counts.shapes, 1);
+    f.list.reload_all_objects();
+    EXPECT_EQ(counts.clears, 1);
 }

@@ -52,6 +52,25 @@ public:
     }
 };
 
+// Counts what the plates tell their drawing.
+class RecordingRenderHook : public GUI::PartPlateRenderHook
+{
+public:
+    struct Counts
+    {
+        int shapes = 0;
+        int names  = 0;
+        int clears = 0;
+    };
+    explicit RecordingRenderHook(Counts &counts) : m_counts(counts) {}
+    void shape_changed(GUI::PartPlate &) override { ++m_counts.shapes; }
+    void name_changed(GUI::PartPlate &) override { ++m_counts.names; }
+    void cleared(GUI::PartPlate &) override { ++m_counts.clears; }
+
+private:
+    Counts &m_counts;
+};
+
 inline std::vector<Vec2d> square_bed(double size)
 {
     return { Vec2d(0., 0.), Vec2d(size, 0.), Vec2d(size, size), Vec2d(0., size) };

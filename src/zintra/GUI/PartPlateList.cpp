@@ -72,6 +72,7 @@ void PartPlateList::clear(bool delete_plates, bool release_print_list, bool exce
     if (delete_plates) {
         m_plate_list.clear();
         m_current_plate = 0;
+        update_plate_cols();
     }
     if (release_print_list) {
         m_print_list.clear();
@@ -86,6 +87,7 @@ void PartPlateList::reset(bool reinit)
         plate->clear(true);
     m_plate_list.clear();
     m_current_plate = 0;
+    update_plate_cols();
     m_unprintable_plate.clear(true);
     if (reinit)
         init();
