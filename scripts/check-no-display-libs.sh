@@ -5,7 +5,7 @@
 set -euo pipefail
 library=${1:?usage: check-no-display-libs.sh <library>}
 needed=$(readelf -d "$library" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-display=$(grep -E '^lib(wx_|GL|GLU|GLEW|EGL|glfw|X11|xcb|gtk|gdk|imgui)' <<<"$needed" || true)
+display=$(grep -E '^lib(wx_|GL|OpenGL|GLEW|EGL|glfw|X11|xcb|gtk|gdk|imgui)' <<<"$needed" || true)
 if [[ -n $display ]]; then
   echo "$library needs display libraries:"
   echo "$display"
