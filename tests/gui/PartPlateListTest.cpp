@@ -95,6 +95,18 @@ TEST(PartPlateList, ReinitReturnsToOnePlateAndRestartsPrintIndices)
     expect_near(f.list.unprintable_plate().get_origin(), Vec3d(307.2, 0., 0.));
 }
 
+TEST(PartPlateList, AWindowSideFromTheStartPlacesTheFirstWipeTower)
+{
+    Model model;
+    auto  host = std::make_unique<test::RecordingHost>();
+    host->project.set_key_value("wipe_tower_x", std::make_unique<ConfigOptionFloats>(std::vector<double>{ 15. }));
+    const test::RecordingHost &recorder = *host;
+    PartPlateList              list(256, 256, 250, nullptr, &model, ptFFF, std::move(host));
+    EXPECT_EQ(dynamic_cast<const ConfigOptionFloats *>(recorder.project.find_option("wipe_tower_x"))->values, std::vector<double>{ 165. });
+    EXPECT_TRUE(recorder.snapshots.empty()) << "the first selection takes no snapshot";
+    EXPECT_TRUE(recorder.bed_positions.empty());
+}
+
 TEST(PartPlateList, RefusesThe37thPlate)
 {
     PlateFixture f;

@@ -9,8 +9,9 @@
 
 namespace Zintra::GUI {
 
-PartPlateList::PartPlateList(int width, int depth, int height, Plater *plater, Model *model, PrinterTechnology technology)
-    : m_plater(plater), m_model(model), m_printer_technology(technology), m_plate_width(width), m_plate_depth(depth),
+PartPlateList::PartPlateList(int width, int depth, int height, Plater *plater, Model *model, PrinterTechnology technology,
+                             std::unique_ptr<PartPlateHost> host)
+    : m_host(std::move(host)), m_plater(plater), m_model(model), m_printer_technology(technology), m_plate_width(width), m_plate_depth(depth),
       m_plate_height(height),
       m_unprintable_plate(this, Vec3d(1.2 * width, 0., 0.), width, depth, height, plater, model, false, technology)
 {
@@ -19,8 +20,8 @@ PartPlateList::PartPlateList(int width, int depth, int height, Plater *plater, M
     init();
 }
 
-PartPlateList::PartPlateList(Plater *plater, Model *model, PrinterTechnology technology)
-    : m_plater(plater), m_model(model), m_printer_technology(technology),
+PartPlateList::PartPlateList(Plater *plater, Model *model, PrinterTechnology technology, std::unique_ptr<PartPlateHost> host)
+    : m_host(std::move(host)), m_plater(plater), m_model(model), m_printer_technology(technology),
       m_unprintable_plate(this, Vec3d::Zero(), 0, 0, 0, plater, model, false, technology)
 {
     init();

@@ -29,13 +29,15 @@ constexpr int wipe_tower_object_base = 1000;
 class PartPlateList : public ObjectBase
 {
 public:
-    PartPlateList(int width, int depth, int height, Plater *plater, Model *model, PrinterTechnology technology = ptFFF);
-    PartPlateList(Plater *plater, Model *model, PrinterTechnology technology = ptFFF);
+    // The host is the window side; the command line passes none.
+    PartPlateList(int width, int depth, int height, Plater *plater, Model *model, PrinterTechnology technology = ptFFF,
+                  std::unique_ptr<PartPlateHost> host = nullptr);
+    PartPlateList(Plater *plater, Model *model, PrinterTechnology technology = ptFFF,
+                  std::unique_ptr<PartPlateHost> host = nullptr);
     ~PartPlateList() override;
     PartPlateList(const PartPlateList &)            = delete;
     PartPlateList &operator=(const PartPlateList &) = delete;
 
-    // The window side; null on the command line.
     void           set_host(std::unique_ptr<PartPlateHost> host) { m_host = std::move(host); }
     PartPlateHost *host() const { return m_host.get(); }
     Model         *get_model() const { return m_model; }
