@@ -19,6 +19,7 @@ declare -A floor=(
   [gcode]=8
   [format]=9
   [cli]=10
+  [zintra]=11
 )
 
 # Upward includes that are part of the design, as "from-folder -> to-folder"
@@ -29,6 +30,8 @@ allowed=(
   "print -> gcode"
   # G-code output writes thumbnails and PNG images through the format floor.
   "gcode -> format"
+  # The command line builds its plates with the plate core of the window code.
+  "cli -> zintra"
   # Surfaces are shared by the clipping path sources and the SVG writers.
   "engine/clipping/ClipperPathSources.hpp -> print/Surface.hpp"
   "engine/geometry/SVG.hpp -> print/Surface.hpp"
@@ -69,6 +72,7 @@ while IFS= read -r file; do
   rel=${file#"$src"/}
   case $rel in
     cli/*) from=cli ;;
+    zintra/*) from=zintra ;;
     engine/*) from=$(cut -d/ -f2 <<<"$rel") ;;
     *) continue ;;
   esac
@@ -81,7 +85,7 @@ while IFS= read -r file; do
       status=1
     fi
   done < <(sed -n 's/^#include "\([a-z]*\/[^"]*\)".*/\1/p' "$file")
-done < <(find "$src/engine" "$src/cli" -name '*.[ch]pp' | sort)
+done < <(find "$src/engine" "$src/cli" "$src/zintra" -name '*.[ch]pp' | sort)
 
 [[ $status -eq 0 ]] && echo "layering: every include stays on its floor or below"
 exit $status

@@ -18,6 +18,7 @@
 
 namespace Zintra {
 
+class GCodeProcessorResult;
 class Model;
 
 // The published-model record the editing window keeps for the open project;
@@ -139,6 +140,10 @@ struct PlateData
     bool                             locked = false;
     // Set by the plates from the slice result; not stored in the package.
     int                              timelapse_warning_code = 0;
+
+    // Appends one entry per filament the result used: its index, length in
+    // metres and weight in grams. Nothing for a null result.
+    void parse_filament_info(const GCodeProcessorResult *result);
 };
 
 // The first-layer box of one object of a sliced plate (min x, min y, max x,
