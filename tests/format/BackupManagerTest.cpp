@@ -72,8 +72,11 @@ TEST_F(BackupManager, TimerAsksTheWindowToSaveAndObjectPartsAreWritten)
     manager.set_callback([&](int kind) { (kind == 0 ? signals : saves)++; });
     manager.set_interval(5);
     ASSERT_TRUE(eventually([&] { return signals.load() > 0; }));
-    manager.run_ui_tasks();
-    EXPECT_GE(saves.load(), 1);
+    // A backup that finds newer tasks behind it waits for them, so finish until one saves.
+    EXPECT_TRUE(eventually([&] {
+        manager.run_ui_tasks();
+        return saves.load() > 0;
+    }));
 
     // The object's part lands in the model's backup folder.
     Model        model;
