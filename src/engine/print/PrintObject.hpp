@@ -10,6 +10,8 @@
 #include "print/PrintObjectBase.hpp"
 #include "print/PrintSteps.hpp"
 
+#include <utility>
+
 namespace Zintra {
 
 class Print;
@@ -96,6 +98,37 @@ public:
     // Delete the layers (support layers); nothing for an object sharing another's layers.
     void clear_layers();
     void clear_support_layers();
+
+    // Layers by height (mm); eps is the caller's tolerance.
+    const Layer *get_layer_at_printz(double print_z) const;
+    Layer *get_layer_at_printz(double print_z) { return const_cast<Layer *>(std::as_const(*this).get_layer_at_printz(print_z)); }
+    const Layer *get_layer_at_printz(double print_z, double eps) const;
+    Layer *get_layer_at_printz(double print_z, double eps)
+    {
+        return const_cast<Layer *>(std::as_const(*this).get_layer_at_printz(print_z, eps));
+    }
+    const SupportLayer *support_layer_at_print_z(double print_z, double eps) const;
+    SupportLayer *support_layer_at_print_z(double print_z, double eps)
+    {
+        return const_cast<SupportLayer *>(std::as_const(*this).support_layer_at_print_z(print_z, eps));
+    }
+    // The last layer whose top is below print_z + eps.
+    const Layer *last_layer_below_print_z(double print_z, double eps) const;
+    Layer *last_layer_below_print_z(double print_z, double eps)
+    {
+        return const_cast<Layer *>(std::as_const(*this).last_layer_below_print_z(print_z, eps));
+    }
+    // The number of layers whose top is below print_z + eps; -1 for none.
+    int get_layer_index_above_printz(double print_z, double eps) const;
+    // The lowest layer whose bottom lies within eps of bottom_z.
+    const Layer *layer_at_bottom_z(double bottom_z, double eps) const;
+    Layer *layer_at_bottom_z(double bottom_z, double eps)
+    {
+        return const_cast<Layer *>(std::as_const(*this).layer_at_bottom_z(bottom_z, eps));
+    }
+    // Appends the layers whose top lies in [low, high + 0.0001 mm] and the
+    // union of their overhang boxes.
+    void layers_in_z_range(float low, float high, std::vector<LayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out) const;
 
     // Support enabled or enforced on some layers, or a raft.
     bool has_support_material() const;
