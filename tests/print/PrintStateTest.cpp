@@ -19,6 +19,7 @@ public:
     PrinterTechnology technology() const override { return ptFFF; }
     void clear() override {}
     bool empty() const override { return true; }
+    ApplyStatus apply(const Model &, DynamicPrintConfig) override { return APPLY_STATUS_UNCHANGED; }
 };
 
 class TestObject : public PrintObjectBaseWithState<TestPrint, TestStep, 4>

@@ -11,6 +11,7 @@ void Print::clear()
     for (PrintObject *object : m_objects)
         delete object;
     m_objects.clear();
+    m_print_regions.clear();
     m_model.clear_objects();
 }
 

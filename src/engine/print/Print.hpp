@@ -8,6 +8,7 @@
 #include "print/ExtrusionEntityCollection.hpp"
 #include "print/FilamentTempClass.hpp"
 #include "print/Flow.hpp"
+#include "print/PrintExceptions.hpp"
 #include "print/PrintObject.hpp"
 #include "print/WipeTowerEstimate.hpp"
 
@@ -33,6 +34,7 @@ public:
     ~Print() override;
 
     PrinterTechnology technology() const override { return ptFFF; }
+    ApplyStatus apply(const Model &model, DynamicPrintConfig config) override;
     // Invalidates every print step, deletes the print objects and the held model's objects.
     void clear() override;
     bool empty() const override { return m_objects.empty(); }
@@ -44,6 +46,12 @@ public:
     const PrintObjectConfig &default_object_config() const { return m_default_object_config; }
     const PrintRegionConfig &default_region_config() const { return m_default_region_config; }
     const PrintObjectPtrs &objects() const { return m_objects; }
+    // The distinct region settings of all objects; owned by the objects' region sets.
+    const PrintRegionPtrs &print_regions() const { return m_print_regions; }
+    // Some object prints supports.
+    bool support_used() const { return m_support_used; }
+    // Calls of apply that changed something.
+    int modified_count() const { return m_modified_count; }
     PrintObject *get_object(size_t index) { return m_objects[index]; }
     const PrintObject *get_object(size_t index) const { return m_objects[index]; }
     // Takes over a print object; the apply operation creates them.
@@ -82,6 +90,22 @@ public:
     void set_gcode_file_invalidated();
     void set_gcode_file_ready();
 
+    // Zero-based, sorted, without duplicates: the extruders of the objects'
+    // regions, volumes and layer ranges.
+    std::vector<unsigned int> object_extruders() const;
+    // Zero-based extruders of the supports; a support filament of 0 prints with the object extruders.
+    std::vector<unsigned int> support_extruders() const;
+    // The object and support extruders, with the tool changes of the plate's custom G-code when asked.
+    std::vector<unsigned int> extruders(bool include_custom_tool_changes = false) const;
+    // The largest nozzle among the used extruders; 0 when none is used.
+    double max_used_nozzle_diameter() const;
+    // (x, y, z) compensation of filament shrinkage; 1 when the used filaments disagree.
+    Vec3d shrinkage_scale() const;
+    // All used filaments shrink alike; false when none is used.
+    bool filament_shrinkage_consistent() const;
+    // A non-empty message when high- and low-temperature filaments are used together.
+    StringObjectException check_filament_temperature_mix() const;
+
     // Some object has a brim: not "no_brim", a width or the automatic type, and no raft.
     bool has_brim() const;
     bool has_skirt() const { return m_config.skirt_height.value > 0; }
@@ -108,12 +132,19 @@ public:
     Polygon                                           first_layer_convex_hull;
     Points                                            skirt_convex_hull;
     Vec3d                                             plate_origin = Vec3d::Zero();
+    // The selected printer belongs to the vendor family with its own G-code rules.
+    bool                                              is_uvl_printer = false;
 
 private:
+    friend class PrintApplier;
+
     PrintConfig       m_config;
     PrintObjectConfig m_default_object_config;
     PrintRegionConfig m_default_region_config;
     PrintObjectPtrs   m_objects;
+    PrintRegionPtrs   m_print_regions;
+    bool              m_support_used   = false;
+    int               m_modified_count = 0;
     WipeTowerData     m_wipe_tower_data;
     CalibParams       m_calib_params;
 };

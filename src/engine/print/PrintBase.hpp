@@ -7,6 +7,7 @@
 #include "config/PlaceholderParser.hpp"
 #include "config/PrinterTechnology.hpp"
 #include "model/Model.hpp"
+#include "print/PrintExceptions.hpp"
 #include "print/PrintState.hpp"
 
 #include <atomic>
@@ -45,6 +46,16 @@ public:
         CANCELED_INTERNAL = 2,
     };
 
+    // Ordered by severity.
+    enum ApplyStatus : int {
+        // Nothing slicing depends on changed.
+        APPLY_STATUS_UNCHANGED = 0,
+        // Something changed, but no computed result was thrown away.
+        APPLY_STATUS_CHANGED = 1,
+        // Some print or object step lost its result.
+        APPLY_STATUS_INVALIDATED = 2,
+    };
+
     PrintBase() = default;
     PrintBase(const PrintBase &) = delete;
     PrintBase &operator=(const PrintBase &) = delete;
@@ -52,6 +63,10 @@ public:
     virtual PrinterTechnology technology() const = 0;
     virtual void clear() = 0;
     virtual bool empty() const = 0;
+    // Brings the print in line with the scene and the full settings of the
+    // plate, keeping every result the changes leave valid. Keeps no pointer
+    // into the caller's model.
+    virtual ApplyStatus apply(const Model &model, DynamicPrintConfig config) = 0;
 
     const Model &model() const { return m_model; }
     const DynamicPrintConfig &full_print_config() const { return m_full_print_config; }

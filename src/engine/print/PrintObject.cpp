@@ -1,6 +1,7 @@
 #include "print/PrintObject.hpp"
 
 #include "geometry/TransformBuilders.hpp"
+#include "print/ObjectRegions.hpp"
 #include "print/Print.hpp"
 
 #include <boost/format.hpp>
@@ -45,6 +46,7 @@ PrintObject::~PrintObject()
                             << boost::format(": this=%1%, m_shared_object %2%") % this % m_shared_object;
     clear_layers();
     clear_support_layers();
+    SharedObjectRegions::release(m_shared_regions);
 }
 
 Layer *PrintObject::add_layer(int id, double height, double print_z, double slice_z)

@@ -8,6 +8,7 @@
 #include "model/SlicingParams.hpp"
 #include "print/Layer.hpp"
 #include "print/PrintObjectBase.hpp"
+#include "print/PrintRegion.hpp"
 #include "print/PrintSteps.hpp"
 
 #include <utility>
@@ -16,6 +17,7 @@ namespace Zintra {
 
 class Print;
 class PrintObject;
+class SharedObjectRegions;
 
 // First-layer slices of model parts whose first layers are grouped together.
 struct FirstLayerGroup
@@ -158,6 +160,30 @@ public:
     // Takes the shared object's overhang areas and boxes layer by layer.
     void copy_layers_overhang_from_shared_object();
 
+    // Region settings of a volume: the parent's, then the object's own (for a
+    // part), the volume's, its material's and the range's; filament numbers
+    // past the filament count become 1, odd densities and fuzzy skin are tamed.
+    static PrintRegionConfig region_config_for_volume(const PrintRegionConfig &parent, const DynamicPrintConfig *range_config,
+                                                      const ModelVolume &volume, size_t filament_count);
+    // The defaults with the object's own (normalised) settings over them.
+    static PrintObjectConfig object_config_for_model_object(const PrintObjectConfig &defaults, const ModelObject &object,
+                                                            size_t filament_count);
+    // Layering of a model object before any print object exists; a height
+    // limit of 0 or less takes the object's raw height.
+    static ObjectSlicingParams slicing_parameters(const DynamicPrintConfig &full_config, const ModelObject &object, double object_height,
+                                                  const Vec3d &shrinkage_compensation);
+    // Zero-based, sorted, without duplicates: the extruders of the object's
+    // regions and of its volumes.
+    std::vector<unsigned int> object_extruders() const;
+    // Recomputes the slicing parameters when they were made invalid.
+    void refresh_slicing_parameters();
+
+    // The region set of the model object; the object holds one use of it.
+    SharedObjectRegions *shared_regions() const { return m_shared_regions; }
+    void set_shared_regions(SharedObjectRegions *regions);
+    // The regions the object prints with, in the set's order.
+    std::vector<PrintRegion *> all_print_regions() const;
+
     // Replaces the copies; 0 unchanged, 1 changed without invalidation, 2 changed and invalidated.
     int set_instances(PrintInstances &&instances);
 
@@ -182,9 +208,14 @@ private:
     LayerPtrs           m_layers;
     SupportLayerPtrs    m_support_layers;
     PrintObject        *m_shared_object = nullptr;
+    SharedObjectRegions *m_shared_regions = nullptr;
 };
 
 using PrintObjectPtrs = std::vector<PrintObject *>;
+
+// Copies the source's options that the target has; a non-zero "extruder"
+// first sets all three filaments, and filament numbers of 0 are not copied.
+void apply_region_options(PrintRegionConfig &target, const DynamicPrintConfig &source);
 
 // Identical geometry, transformation apart from the bed position, painting
 // and settings: b may take a's layers instead of being sliced.

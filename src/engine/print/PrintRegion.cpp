@@ -21,6 +21,12 @@ const ConfigOptionFloatOrPercent &role_width(const PrintRegionConfig &config, Fl
 
 } // namespace
 
+void PrintRegion::update_config(const PrintRegionConfig &from, const t_config_option_keys &keys)
+{
+    m_config.copy_listed_options(from, keys);
+    m_config_hash = m_config.options_hash();
+}
+
 unsigned int PrintRegion::extruder(FlowRole role) const
 {
     switch (role) {
