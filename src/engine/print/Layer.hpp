@@ -122,6 +122,9 @@ public:
 
     // A new empty part of this layer for the print region.
     LayerRegion *add_region(const PrintRegion *print_region);
+    void clear_regions();
+    // Generates the walls of every region.
+    void make_perimeters();
     // No region holds slices.
     bool empty() const;
     // Rebuilds lslices from the regions' slices, in travel order.

@@ -10,6 +10,7 @@
 #include "print/PrintObjectBase.hpp"
 #include "print/PrintRegion.hpp"
 #include "print/PrintSteps.hpp"
+#include "print/VolumeCuts.hpp"
 
 #include <utility>
 
@@ -100,6 +101,19 @@ public:
     // Delete the layers (support layers); nothing for an object sharing another's layers.
     void clear_layers();
     void clear_support_layers();
+
+    // The slicing step: the layer chain with every region's slices and the
+    // layer's islands. Returns at once when done; SlicingError when the
+    // object yields no layer.
+    void slice_into_layers();
+    // The wall step, which slices first.
+    void make_perimeters();
+    // Runs on every processing run; the step is never marked done.
+    void estimate_curled_extrusions();
+    // The placement with the x/y translation reduced by the centre offset.
+    Transform3d centred_transformation() const;
+    // The cuts of every volume from the last slicing, per layer.
+    std::vector<VolumeCuts> volume_cuts;
 
     // Layers by height (mm); eps is the caller's tolerance.
     const Layer *get_layer_at_printz(double print_z) const;
@@ -196,6 +210,14 @@ public:
                                             const t_config_option_keys &opt_keys);
 
 private:
+    // Cuts the volumes into the layers' regions, drops empty top layers and
+    // applies the XY corrections.
+    void fill_layer_regions();
+    void convert_holes_to_polyholes();
+    void group_first_layer_by_volume(const LayerPtrs &layers, size_t first_layer);
+    void apply_painted_segmentation();
+    void make_overhang_printable();
+
     bool invalidate_print_steps(std::initializer_list<PrintStep> steps);
 
     PrintObjectConfig   m_config;
@@ -212,6 +234,12 @@ private:
 };
 
 using PrintObjectPtrs = std::vector<PrintObject *>;
+
+// Appends one linked layer per (bottom, top) pair of boundaries, measured
+// from the object's base, above any raft; the object has no layers yet.
+const LayerPtrs &create_layer_chain(PrintObject &object, const std::vector<double> &boundaries);
+// The slice heights of the layers, in single precision.
+std::vector<float> layer_slice_heights(const LayerPtrs &layers);
 
 // Copies the source's options that the target has; a non-zero "extruder"
 // first sets all three filaments, and filament numbers of 0 are not copied.

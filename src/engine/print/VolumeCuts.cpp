@@ -75,6 +75,49 @@ std::vector<ExPolygons> cut_volume_in_ranges(const ModelVolume &volume, const st
     return out;
 }
 
+std::vector<VolumeCuts> cut_object_volumes(const PrintConfig &print_config, const PrintObjectConfig &object_config,
+                                           const Transform3d &object_transformation, ModelVolumePtrs volumes,
+                                           const std::vector<RangeRegions> &ranges, const std::vector<float> &heights,
+                                           const ThrowOnCancel &throw_if_canceled)
+{
+    std::sort(volumes.begin(), volumes.end(), [](const ModelVolume *a, const ModelVolume *b) { return a->id() < b->id(); });
+    std::vector<VolumeCuts> out;
+    out.reserve(volumes.size());
+    std::vector<t_layer_height_range> intervals;
+    if (ranges.size() > 1)
+        intervals.reserve(ranges.size());
+    const MeshSliceSettingsEx base = volume_cut_settings(print_config, object_config, object_transformation);
+    for (const ModelVolume *volume : volumes) {
+        if (!volume->is_model_part() && !volume->is_negative_volume() && !volume->is_modifier())
+            continue;
+        MeshSliceSettingsEx params = base;
+        if (ranges.size() != 1) {
+            intervals.clear();
+            for (const RangeRegions &range : ranges)
+                if (range.volume_box(volume->id()) != nullptr)
+                    intervals.push_back(range.range);
+            if (intervals.empty())
+                continue;
+            out.push_back({ volume->id(), cut_volume_in_ranges(*volume, heights, intervals, params, throw_if_canceled) });
+        } else {
+            const RangeRegions &range = ranges.front();
+            if (range.volume_box(volume->id()) == nullptr)
+                continue;
+            if (volume->is_model_part() && print_config.spiral_mode.value) {
+                auto link = std::find_if(range.links.begin(), range.links.end(),
+                                         [volume](const VolumeRegionLink &l) { return l.model_volume == volume; });
+                if (link != range.links.end() && link->region != nullptr)
+                    set_spiral_vase_mode(params, heights, link->region->config().bottom_shell_layers.value,
+                                         link->region->config().bottom_shell_thickness.value);
+            }
+            out.push_back({ volume->id(), cut_volume(*volume, heights, params, throw_if_canceled) });
+        }
+        if (out.back().slices.empty())
+            out.pop_back();
+    }
+    return out;
+}
+
 MeshSliceSettingsEx volume_cut_settings(const PrintConfig &print_config, const PrintObjectConfig &object_config,
                                         const Transform3d &object_transformation)
 {

@@ -6,6 +6,7 @@
 #include "geometry/ExPolygon.hpp"
 #include "mesh/TriangleMeshSlicer.hpp"
 #include "model/Model.hpp"
+#include "print/ObjectRegions.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -32,6 +33,14 @@ std::vector<ExPolygons> cut_volume(const ModelVolume &volume, const std::vector<
 std::vector<ExPolygons> cut_volume_in_ranges(const ModelVolume &volume, const std::vector<float> &heights,
                                              const std::vector<t_layer_height_range> &intervals,
                                              const MeshSliceSettingsEx &params, const ThrowOnCancel &throw_if_canceled);
+
+// The parts, negative volumes and modifiers of an object cut at the heights,
+// each only inside the layer ranges it takes part in; ascending volume id,
+// volumes that yield no entry left out.
+std::vector<VolumeCuts> cut_object_volumes(const PrintConfig &print_config, const PrintObjectConfig &object_config,
+                                           const Transform3d &object_transformation, ModelVolumePtrs volumes,
+                                           const std::vector<RangeRegions> &ranges, const std::vector<float> &heights,
+                                           const ThrowOnCancel &throw_if_canceled);
 
 // The slicing parameters shared by every volume of an object.
 MeshSliceSettingsEx volume_cut_settings(const PrintConfig &print_config, const PrintObjectConfig &object_config,
