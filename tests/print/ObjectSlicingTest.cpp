@@ -1,6 +1,6 @@
 #include "PrintApplyTestScene.hpp"
 
-#include "print/ObjectRegions.hpp"
+#include "config/ConfigOptionSingle.hpp"
 
 using namespace Zintra;
 using namespace Zintra::test;
@@ -95,6 +95,38 @@ TEST(ObjectSlicing, StepsRunOnceUntilCancelled)
     EXPECT_TRUE(object.is_step_done(posWalls));
 }
 
+TEST(ObjectSlicing, WallsMadeAgainStartFromUntypedSlices)
+{
+    SlicingScene scene;
+    add_cube_object(scene.model);
+    PrintObject &object = scene.sliced();
+    object.make_perimeters();
+    LayerRegion &region = *object.layers()[3]->get_region(0);
+    region.slices.surfaces[0].surface_type = SurfaceType::top;
+    object.typed_slices = true;
+    {
+        std::lock_guard<std::mutex> lock(scene.print.state_mutex());
+        object.invalidate_step(posWalls);
+    }
+    object.make_perimeters();
+    EXPECT_EQ(region.slices.surfaces[0].surface_type, SurfaceType::internal);
+    EXPECT_FALSE(object.typed_slices);
+}
+
+TEST(ObjectSlicing, CurlEstimateRunsEveryTimeAndIsNeverDone)
+{
+    for (bool overhang_speed : { false, true }) {
+        SlicingScene scene;
+        scene.config.set_key_value("enable_overhang_speed", std::make_unique<ConfigOptionBool>(overhang_speed));
+        add_cube_object(scene.model);
+        PrintObject &object = scene.sliced();
+        object.estimate_curled_extrusions();
+        object.estimate_curled_extrusions();
+        EXPECT_TRUE(object.is_step_started_unguarded(posCurlEstimate));
+        EXPECT_FALSE(object.is_step_done(posCurlEstimate));
+    }
+}
+
 TEST(ObjectSlicing, ObjectBelowTheFirstSliceHasNoLayers)
 {
     SlicingScene scene;
@@ -130,17 +162,18 @@ TEST(ObjectSlicing, ModifierTakesItsAreaOutOfThePart)
     SlicingScene scene;
     ModelObject *object   = add_cube_object(scene.model, 20., 20., 20.);
     ModelVolume *modifier = object->add_volume(cube_mesh(10., 10., 10.), ModelVolumeType::MODIFIER_PART);
-    modifier->set_offset(Vec3d(10., 10., 10.));
+    // Half of it sticks out of the part: only the inside half counts.
+    modifier->set_offset(Vec3d(20., 10., 10.));
     modifier->config.set("wall_loops", 5);
     PrintObject &sliced = scene.sliced();
     ASSERT_EQ(sliced.layers().size(), 100u);
-    // Volumes are centred on their offset: the modifier spans 5 to 15 mm.
+    // Volumes are centred on their offset: the modifier spans 15 to 25 mm in x, 5 to 15 mm in z.
     const Layer &below = *sliced.layers()[10], &inside = *sliced.layers()[50];
     ASSERT_EQ(inside.region_count(), 2u);
     EXPECT_NEAR(region_area(below, 0), 400., 1e-6);
     EXPECT_NEAR(region_area(below, 1), 0., 1e-6);
-    EXPECT_NEAR(region_area(inside, 0), 300., 1e-3);
-    EXPECT_NEAR(region_area(inside, 1), 100., 1e-3);
+    EXPECT_NEAR(region_area(inside, 0), 350., 1e-3);
+    EXPECT_NEAR(region_area(inside, 1), 50., 1e-3);
     EXPECT_EQ(inside.lslices.size(), 1u);
 }
 
