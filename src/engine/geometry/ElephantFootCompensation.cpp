@@ -38,7 +38,9 @@ struct WidthProbe
 };
 
 // The island's width seen from resampled point i of outline k, capped at the search distance.
-float local_width(const WidthProbe &probe, size_t k, const Points &points, const std::vector<ResampledPoint> &records, size_t i)
+// source_arcs holds the arc position of each source point of outline k.
+float local_width(const WidthProbe &probe, size_t k, const Points &points, const std::vector<ResampledPoint> &records,
+                  const std::vector<double> &source_arcs, size_t i)
 {
     const size_t n = points.size();
     const Point &p = points[i];
@@ -47,13 +49,6 @@ float local_width(const WidthProbe &probe, size_t k, const Points &points, const
     const double arc_p   = records[i].arc_position;
     const double arc_len = records.back().arc_position;
     const Points &own    = *probe.sources[k];
-    // Arc position of each source point of outline k, by its first non-interpolated record.
-    const auto source_arc = [&](size_t j) {
-        for (const ResampledPoint &r : records)
-            if (r.source_index == j && !r.interpolated)
-                return r.arc_position;
-        return 0.;
-    };
 
     bool   found = false;
     double best  = 0.;
@@ -76,7 +71,7 @@ float local_width(const WidthProbe &probe, size_t k, const Points &points, const
             if (entry->first == k) {
                 const size_t j       = entry->second;
                 const bool   closing = j + 1 == own.size();
-                const double arc_f   = t * std::sqrt(len2) + (closing ? 0. : source_arc(j));
+                const double arc_f   = t * std::sqrt(len2) + (closing ? 0. : source_arcs[j]);
                 const double gap     = std::abs(arc_f - arc_p);
                 const double along   = std::min(gap, arc_len - gap);
                 if (along < probe.compensation * std::numbers::pi / 2.)
@@ -200,10 +195,14 @@ ExPolygon compensate_elephant_foot(const ExPolygon &island, double min_width, do
         std::vector<ResampledPoint> records;
         Points &points = outlines[k]->points;
         points = resample_outline(*sources[k], 0.5 * units_per_mm, records);
+        std::vector<double> source_arcs(sources[k]->size(), 0.);
+        for (const ResampledPoint &record : records)
+            if (!record.interpolated)
+                source_arcs[record.source_index] = record.arc_position;
         std::vector<float> &out = deltas[k];
         out.reserve(points.size());
         for (size_t i = 0; i < points.size(); ++i) {
-            const float d = local_width(probe, k, points, records, i);
+            const float d = local_width(probe, k, points, records, source_arcs, i);
             out.push_back(d < float(min_width) ? 0.f : d <= float(full) ? -(d - float(min_width)) / 2.f : -float(compensation));
         }
         smooth_deltas(points, out, float(0.8 * 0.5 * units_per_mm), 0.3f, 3);
