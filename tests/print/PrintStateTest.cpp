@@ -20,6 +20,7 @@ public:
     void clear() override {}
     bool empty() const override { return true; }
     ApplyStatus apply(const Model &, DynamicPrintConfig) override { return APPLY_STATUS_UNCHANGED; }
+    StringObjectException validate(StringObjectException *, Polygons *, std::vector<std::pair<Polygon, float>> *) override { return {}; }
 };
 
 class TestObject : public PrintObjectBaseWithState<TestPrint, TestStep, 4>

@@ -27,7 +27,9 @@ std::vector<int> ModelVolume::get_extruders()
         return {};
     if (extruder_cache_stamp != color_paint.timestamp()) {
         std::vector<indexed_triangle_set> per_state;
-        color_paint.facets_per_state(*this, per_state);
+        // Unpainted: no need to rebuild the painting over the whole mesh.
+        if (!color_paint.empty())
+            color_paint.facets_per_state(*this, per_state);
         extruder_cache.clear();
         for (int state = 1; state <= max_facet_state && state < int(per_state.size()); ++state)
             if (!per_state[state].indices.empty())

@@ -35,6 +35,16 @@ public:
 
     PrinterTechnology technology() const override { return ptFFF; }
     ApplyStatus apply(const Model &model, DynamicPrintConfig config) override;
+    StringObjectException validate(StringObjectException *warning = nullptr, Polygons *collision_polygons = nullptr,
+                                   std::vector<std::pair<Polygon, float>> *height_polygons = nullptr) override;
+    // By-object printing: instances inflated by the extruder clearance must
+    // not touch, nor stand in an exclusion area; instances taller than the
+    // gantry allows are reported. Numbers the model instances in print order.
+    StringObjectException check_sequential_clearance(Polygons *collision_polygons = nullptr,
+                                                     std::vector<std::pair<Polygon, float>> *height_polygons = nullptr);
+    // By-layer printing: neither instances nor the prime tower may stand in an
+    // exclusion area; standing too close to each other only warns.
+    StringObjectException check_layer_print_clearance(StringObjectException *warning = nullptr);
     // Invalidates every print step, deletes the print objects and the held model's objects.
     void clear() override;
     bool empty() const override { return m_objects.empty(); }
@@ -104,7 +114,11 @@ public:
     // All used filaments shrink alike; false when none is used.
     bool filament_shrinkage_consistent() const;
     // A non-empty message when high- and low-temperature filaments are used together.
-    StringObjectException check_filament_temperature_mix() const;
+    static StringObjectException check_multi_filaments_compatibility(const Print &print);
+
+    // A prime tower is printed: switched on, with a smooth time-lapse or with
+    // several filaments outside spiral vase mode.
+    bool has_wipe_tower() const;
 
     // Some object has a brim: not "no_brim", a width or the automatic type, and no raft.
     bool has_brim() const;
@@ -137,6 +151,9 @@ public:
 
 private:
     friend class PrintApplier;
+
+    // The motion-limit and filament-shrinkage warnings of validation.
+    void add_motion_and_shrinkage_warnings(StringObjectException &warning) const;
 
     PrintConfig       m_config;
     PrintObjectConfig m_default_object_config;

@@ -67,6 +67,10 @@ public:
     // plate, keeping every result the changes leave valid. Keeps no pointer
     // into the caller's model.
     virtual ApplyStatus apply(const Model &model, DynamicPrintConfig config) = 0;
+    // The first reason the plate cannot be sliced; an empty message when it can.
+    // The lists receive outlines of colliding and of too tall instances.
+    virtual StringObjectException validate(StringObjectException *warning = nullptr, Polygons *collision_polygons = nullptr,
+                                           std::vector<std::pair<Polygon, float>> *height_polygons = nullptr) = 0;
 
     const Model &model() const { return m_model; }
     const DynamicPrintConfig &full_print_config() const { return m_full_print_config; }

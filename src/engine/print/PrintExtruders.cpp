@@ -16,6 +16,8 @@ void sort_unique(std::vector<unsigned int> &values)
     values.erase(std::unique(values.begin(), values.end()), values.end());
 }
 
+constexpr int tool_change_item = 2;
+
 template<class T> const T &value_at(const std::vector<T> &values, unsigned int index)
 {
     return index < values.size() ? values[index] : values.front();
@@ -71,11 +73,13 @@ std::vector<unsigned int> Print::extruders(bool include_custom_tool_changes) con
     std::vector<unsigned int> out     = object_extruders();
     const std::vector<unsigned int> s = support_extruders();
     out.insert(out.end(), s.begin(), s.end());
+    // A tool change to a filament the print does not have is ignored.
+    const int filament_count = int(m_config.filament_colour.values.size());
     if (include_custom_tool_changes)
         if (const auto it = m_model.plate_custom_gcodes.find(m_model.current_plate_index); it != m_model.plate_custom_gcodes.end())
-            for (const auto &[height, extruder] : list_custom_tool_changes(it->second, m_config.filament_diameter.values.size()))
-                if (extruder > 0)
-                    out.push_back(extruder - 1);
+            for (const CustomGcodeItem &item : it->second.gcodes)
+                if (item.type == tool_change_item && item.extruder >= 1 && item.extruder <= filament_count)
+                    out.push_back(unsigned(item.extruder - 1));
     sort_unique(out);
     return out;
 }
@@ -117,12 +121,13 @@ Vec3d Print::shrinkage_scale() const
     return Vec3d(xy, xy, z);
 }
 
-StringObjectException Print::check_filament_temperature_mix() const
+StringObjectException Print::check_multi_filaments_compatibility(const Print &print)
 {
-    std::vector<std::string> types;
-    if (!m_config.filament_type.values.empty())
-        for (unsigned int extruder : extruders())
-            types.push_back(value_at(m_config.filament_type.values, extruder));
+    const std::vector<std::string> &filament_types = print.config().filament_type.values;
+    std::vector<std::string>        types;
+    if (!filament_types.empty())
+        for (unsigned int extruder : print.extruders())
+            types.push_back(value_at(filament_types, extruder));
     StringObjectException result;
     if (!filaments_temperature_compatible(types))
         result.message = translate("Can not print multiple filaments which have large difference of temperature together. "

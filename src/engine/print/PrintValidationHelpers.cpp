@@ -25,9 +25,14 @@ bool check_line_width(const ConfigBase &config, const std::string &opt_key, doub
 
 std::string first_key_over_limit(const Print &print, const std::vector<std::string> &opt_keys, double limit)
 {
-    for (const std::string &key : opt_keys)
-        if (print.config().get_abs_value(key) > limit)
+    // Speeds, accelerations and jerks are object settings: read them from the
+    // print's default object settings, other keys from the print's own.
+    for (const std::string &key : opt_keys) {
+        const ConfigBase &config = print.default_object_config().find_option(key) != nullptr ? static_cast<const ConfigBase &>(print.default_object_config())
+                                                                                               : static_cast<const ConfigBase &>(print.config());
+        if (config.get_abs_value(key) > limit)
             return key;
+    }
     return std::string();
 }
 

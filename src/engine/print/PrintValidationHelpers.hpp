@@ -17,7 +17,8 @@ class Print;
 // nozzles; a width of 0 is chosen automatically and always passes.
 bool check_line_width(const ConfigBase &config, const std::string &opt_key, double layer_height, double min_nozzle_diameter,
                       double max_nozzle_diameter, std::string &message);
-// The first key whose value in the print's settings is above the limit; empty for none.
+// The first key whose value in the print's default object settings (or, for
+// keys they lack, its own settings) is above the limit; empty for none.
 std::string first_key_over_limit(const Print &print, const std::vector<std::string> &opt_keys, double limit);
 // The layer-height profile of an object, computed once into the caller's cache.
 std::vector<double> &layer_height_profile_cache(const Print &print, std::vector<std::vector<double>> &profiles, size_t object_index);
