@@ -266,16 +266,25 @@ TEST(ObjectSlicing, CompensationsMoveTheOutlines)
         const char *key;
         double      value;
         size_t      layer;
-        double      width;
+        double      contour_width, hole_width;
     };
-    for (const Case &c : { Case{ "xy_contour_compensation", 0.1, 10, 10.2 }, Case{ "xy_contour_compensation", -0.2, 10, 9.6 },
-                           Case{ "elefant_foot_compensation", 0.2, 0, 9.6 }, Case{ "elefant_foot_compensation", 0.2, 5, 10. } }) {
+    const double mm = mm_per_unit;
+    for (const Case &c : { Case{ "xy_contour_compensation", 0.1, 10, 10.2, 4. }, Case{ "xy_contour_compensation", -0.2, 10, 9.6, 4. },
+                           Case{ "xy_hole_compensation", 0.1, 10, 10., 4.2 }, Case{ "elefant_foot_compensation", 0.2, 0, 9.6, 4.4 },
+                           Case{ "elefant_foot_compensation", 0.2, 5, 10., 4. } }) {
         SlicingScene scene;
         scene.config.set(c.key, c.value);
         scene.config.set("elefant_foot_compensation_layers", 1);
-        add_cube_object(scene.model);
+        // A 10 mm cube with a 4 mm square hole through its middle.
+        ModelObject *object = add_cube_object(scene.model);
+        object->add_volume(cube_mesh(4., 4., 12.), ModelVolumeType::NEGATIVE_PART)->set_offset(Vec3d(5., 5., 5.));
         PrintObject &sliced = scene.sliced();
-        const BoundingBox box = get_bounding_box(*sliced.layers()[c.layer]->get_region(0));
-        EXPECT_NEAR(double(box.max.x - box.min.x) * mm_per_unit, c.width, 0.02) << c.key << " " << c.value;
+        const SurfaceCollection &slices = sliced.layers()[c.layer]->get_region(0)->slices;
+        ASSERT_EQ(slices.size(), 1u);
+        ASSERT_EQ(slices.surfaces[0].expolygon.holes.size(), 1u);
+        const BoundingBox contour = slices.surfaces[0].expolygon.contour.bounding_box();
+        const BoundingBox hole    = slices.surfaces[0].expolygon.holes[0].bounding_box();
+        EXPECT_NEAR(double(contour.max.x - contour.min.x) * mm, c.contour_width, 0.02) << c.key << " " << c.value;
+        EXPECT_NEAR(double(hole.max.x - hole.min.x) * mm, c.hole_width, 0.03) << c.key << " " << c.value;
     }
 }
