@@ -245,6 +245,33 @@ TEST(ObjectSlicing, LayerRangeSettingsGiveTheirOwnRegion)
     EXPECT_NE(region_holding(35), 5);
 }
 
+TEST(ObjectSlicing, ModifierInsideAndOutsideALayerRange)
+{
+    SlicingScene scene;
+    ModelObject *object = add_cube_object(scene.model, 10., 10., 10.);
+    object->layer_config_ranges[{ 4., 6. }].set("wall_loops", 5);
+    // Over the right half of the cube, all the way up.
+    ModelVolume *modifier = object->add_volume(cube_mesh(5., 10., 10.), ModelVolumeType::MODIFIER_PART);
+    modifier->set_offset(Vec3d(7.5, 5., 5.));
+    set_option(modifier->config, "sparse_infill_density", "50%");
+    PrintObject &sliced = scene.sliced();
+    // The modifier's half goes to a region with its density, and with the range's walls inside the range.
+    const auto modifier_half = [&](size_t layer) -> const PrintRegionConfig * {
+        const Layer &l = *sliced.layers()[layer];
+        for (size_t r = 0; r < l.region_count(); ++r)
+            if (l.get_region(r)->region().config().sparse_infill_density.value == 50. && !l.get_region(r)->slices.empty()) {
+                EXPECT_NEAR(region_area(l, r), 50., 1e-3) << "layer " << layer;
+                return &l.get_region(r)->region().config();
+            }
+        return nullptr;
+    };
+    for (size_t layer : { 10, 25, 40 }) {
+        const PrintRegionConfig *config = modifier_half(layer);
+        ASSERT_NE(config, nullptr) << "layer " << layer;
+        EXPECT_EQ(config->wall_loops.value == 5, layer == 25) << "layer " << layer;
+    }
+}
+
 TEST(ObjectSlicing, MirroredInstanceSlicesLikeTheOriginal)
 {
     SlicingScene scene;
