@@ -1,5 +1,6 @@
 #include "PrintApplyTestScene.hpp"
 
+#include "config/ConfigOptionLists.hpp"
 #include "config/ConfigOptionSingle.hpp"
 
 using namespace Zintra;
@@ -313,5 +314,30 @@ TEST(ObjectSlicing, CompensationsMoveTheOutlines)
         const BoundingBox hole    = slices.surfaces[0].expolygon.holes[0].bounding_box();
         EXPECT_NEAR(double(contour.max.x - contour.min.x) * mm, c.contour_width, 0.02) << c.key << " " << c.value;
         EXPECT_NEAR(double(hole.max.x - hole.min.x) * mm, c.hole_width, 0.03) << c.key << " " << c.value;
+    }
+}
+
+TEST(ObjectSlicing, ColourPaintedObjectsOnSeveralFilamentsSkipXyCompensationWithOneWarning)
+{
+    for (size_t filaments : { 1, 2 }) {
+        SlicingScene scene;
+        scene.config.set_key_value("filament_diameter", std::make_unique<ConfigOptionFloats>(std::vector<double>(filaments, 1.75)));
+        scene.config.set("xy_contour_compensation", 0.1);
+        ModelObject *object = add_cube_object(scene.model);
+        object->add_volume(cube_mesh(2., 2., 2.))->set_offset(Vec3d(5., 5., 11.));
+        for (ModelVolume *volume : object->volumes)
+            volume->color_paint.set_triangle_from_hex_string(0, "8");
+        PrintObject &sliced = scene.sliced();
+        const auto warnings = sliced.step_state_with_timestamp(posSlice).warnings;
+        const BoundingBox box = get_bounding_box(*sliced.layers()[10]->get_region(0));
+        if (filaments == 1) {
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_NEAR(double(box.max.x - box.min.x) * mm_per_unit, 10.2, 0.02);
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0].level, PrintStateBase::WarningLevel::CRITICAL);
+            EXPECT_NE(warnings[0].message.find("color-painting"), std::string::npos);
+            EXPECT_NEAR(double(box.max.x - box.min.x) * mm_per_unit, 10., 0.02);
+        }
     }
 }
