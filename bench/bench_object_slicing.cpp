@@ -1,10 +1,12 @@
 // The slicing step of one object: a 1,000,000-facet torus stretched to
 // 100 mm, layered at 0.2 mm; alone, with a modifier over its middle third,
 // and with elephant-foot compensation on three layers; on one thread, on 16
-// and on all 32 cores of the reference machine.
+// and on all 32 cores of the reference machine; and the elephant-foot
+// compensation of one such layer alone.
 #include "BenchTorus.hpp"
 
 #include "config/ConfigOptionSingle.hpp"
+#include "geometry/ElephantFootCompensation.hpp"
 #include "mesh/MeshPrimitives.hpp"
 #include "print/Print.hpp"
 
@@ -80,8 +82,27 @@ void BM_ObjectSlicing(benchmark::State &state)
     state.counters["layers"] = double(setup.print.get_object(0)->layer_count());
 }
 
+// One first-layer ring of the torus (radii 35 and 65 mm, 1,000 points a side), compensated alone.
+void BM_ElephantFootRing(benchmark::State &state)
+{
+    const auto circle = [](double radius) {
+        Polygon out;
+        for (int i = 0; i < 1000; ++i) {
+            const double a = 2. * std::numbers::pi * i / 1000.;
+            out.points.emplace_back(scaled(radius * std::cos(a)), scaled(radius * std::sin(a)));
+        }
+        return out;
+    };
+    Polygon hole = circle(35.);
+    hole.make_clockwise();
+    const ExPolygons ring{ ExPolygon(circle(65.), { hole }) };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compensate_elephant_foot(ring, 0.9, 0.2));
+}
+
 } // namespace
 
+BENCHMARK(BM_ElephantFootRing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectSlicing)
     ->ArgsProduct({ { int(Variant::plain), int(Variant::modifier), int(Variant::elephant_foot) }, { 1, 16, 32 } })
     ->ArgNames({ "variant", "threads" })
