@@ -125,3 +125,54 @@ TEST(VolumeCuts, FindVolumeCutsBySortedId)
     EXPECT_EQ(find_volume_cuts(cuts, 8), nullptr);
     EXPECT_EQ(find_volume_cuts(cuts, 12), nullptr);
 }
+
+TEST(VolumeCuts, ObjectVolumesInSpiralVaseAndInRanges)
+{
+    Model model;
+    ModelObject *object = model.add_object();
+    // One part of two islands: a 10 mm cube and a 2 mm cube beside it.
+    indexed_triangle_set two = its_make_cube(10., 10., 10.);
+    indexed_triangle_set small = its_make_cube(2., 2., 10.);
+    its_transform(small, Transform3d(Eigen::Translation3d(20., 0., 0.)));
+    its_merge(two, small);
+    ModelVolume *part     = object->add_volume(TriangleMesh(two));
+    ModelVolume *modifier = object->add_volume(cube_mesh(4., 4., 10.), ModelVolumeType::MODIFIER_PART);
+    ModelVolume *blocker  = object->add_volume(cube_mesh(4., 4., 10.), ModelVolumeType::SUPPORT_BLOCKER);
+    ModelVolume *outside  = object->add_volume(cube_mesh(4., 4., 10.), ModelVolumeType::MODIFIER_PART);
+
+    PrintRegionConfig region_config;
+    region_config.bottom_shell_layers.value    = 2;
+    region_config.bottom_shell_thickness.value = 0.;
+    PrintRegion region(region_config);
+    std::vector<RangeRegions> ranges(1);
+    ranges[0].range = { 0., 100. };
+    for (const ModelVolume *v : { part, modifier, blocker })
+        ranges[0].boxes.push_back({ v->id(), Vec3f::Zero(), Vec3f::Zero() });
+    ranges[0].links.push_back({ part, -1, &region, &ranges[0].boxes[0] });
+
+    PrintConfig print;
+    print.spiral_mode.value = true;
+    const std::vector<float> heights = heights_every_0_2(10);
+    const ModelVolumePtrs volumes{ outside, blocker, modifier, part };
+    const std::vector<VolumeCuts> cuts =
+        cut_object_volumes(print, PrintObjectConfig(), Transform3d::Identity(), volumes, ranges, heights, no_cancel);
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_EQ(cuts[0].volume_id, part->id());
+    EXPECT_EQ(cuts[1].volume_id, modifier->id());
+    // The part keeps both islands through its two bottom layers, then only the larger one.
+    for (size_t i = 0; i < heights.size(); ++i)
+        EXPECT_EQ(cuts[0].slices[i].size(), i < 2 ? 2u : 1u) << "layer " << i;
+
+    // Two ranges: the modifier takes part in the upper one only.
+    ranges.push_back(ranges[0]);
+    ranges[0].range = { 0., 1. };
+    ranges[1].range = { 1., 100. };
+    ranges[0].boxes.erase(ranges[0].boxes.begin() + 1);
+    const std::vector<VolumeCuts> ranged =
+        cut_object_volumes(print, PrintObjectConfig(), Transform3d::Identity(), volumes, ranges, heights, no_cancel);
+    ASSERT_EQ(ranged.size(), 2u);
+    for (size_t i = 0; i < heights.size(); ++i)
+        EXPECT_EQ(ranged[1].slices[i].size(), heights[i] < 1.f ? 0u : 1u) << "layer " << i;
+    // With several ranges the part keeps the object's slicing mode.
+    EXPECT_EQ(ranged[0].slices.back().size(), 2u);
+}
