@@ -69,4 +69,7 @@ TEST(ElephantFootCompensation, SmallIslandsAndZeroCompensationKeepTheirOutline)
     const ExPolygon square(rectangle(0, 0, 10, 10));
     const ExPolygon same = compensate_elephant_foot(square, 0.8 / mm_per_unit, 0.);
     EXPECT_NEAR(same.area(), square.area(), square.area() * 1e-6);
+    // Neither a width nor a compensation: nothing to measure, the island stays.
+    EXPECT_EQ(compensate_elephant_foot(square, 0., 0.).contour.points, square.contour.points);
+    EXPECT_EQ(compensate_elephant_foot(square, -1., 0.).contour.points, square.contour.points);
 }

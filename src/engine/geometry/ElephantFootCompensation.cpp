@@ -169,6 +169,10 @@ ExPolygon compensate_elephant_foot(const ExPolygon &island, double min_width, do
     const Point size = box.size();
     if (double(size.x) < full + double(slack) || double(size.y) < full + double(slack) || island.area() < 5. * full * full)
         return island;
+    // Nothing to measure (and no grid to build) without a width or a compensation.
+    const coord_t cell = coord_t(0.7 * search);
+    if (cell <= 0)
+        return island;
 
     const ExPolygons simplified = island.simplify(double(slack));
     if (simplified.empty())
@@ -179,7 +183,7 @@ ExPolygon compensate_elephant_foot(const ExPolygon &island, double min_width, do
     BoundingBox grid_box = source.contour.bounding_box();
     grid_box.offset(double(slack));
     grid.set_bbox(grid_box);
-    grid.create(source, coord_t(0.7 * search));
+    grid.create(source, cell);
 
     std::vector<const Points *> sources{ &source.contour.points };
     for (const Polygon &hole : source.holes)
