@@ -14,6 +14,22 @@ namespace {
 
 constexpr double top = std::numeric_limits<double>::max();
 
+// The region set of an object without layer ranges, released with the holder.
+struct PlainSet
+{
+    SharedObjectRegions *set;
+
+    PlainSet(const ModelObject &object, size_t filament_count, const std::vector<unsigned int> &painted)
+        : set(build_object_regions(nullptr, layer_range_list({}), object.volumes, PrintRegionConfig(), Transform3d::Identity(),
+                                   filament_count, 0.f, painted))
+    {
+        set->add_use();
+    }
+    PlainSet(const PlainSet &) = delete;
+    ~PlainSet() { SharedObjectRegions::release(set); }
+    SharedObjectRegions *operator->() const { return set; }
+};
+
 TEST(ObjectRegions, LayerRangeListFillsGapsAndCutsOverlaps)
 {
     struct Case
@@ -90,14 +106,11 @@ TEST(ObjectRegions, VolumeWithoutTrianglesGetsNoBoxOrLink)
     Model        model;
     ModelObject *object = add_cube_object(model);
     object->volumes.push_back(new ModelVolume(object, std::make_shared<const TriangleMesh>(), ModelVolumeType::NORMAL_PART));
-    SharedObjectRegions *set = build_object_regions(nullptr, layer_range_list({}), object->volumes, PrintRegionConfig(),
-                                                    Transform3d::Identity(), 1, 0.f, {});
+    const PlainSet set(*object, 1, {});
     ASSERT_EQ(set->ranges.size(), 1u);
     EXPECT_EQ(set->ranges[0].boxes.size(), 1u);
     EXPECT_EQ(set->ranges[0].links.size(), 1u);
     EXPECT_EQ(set->boxed_volume_ids.size(), 2u);
-    set->add_use();
-    SharedObjectRegions::release(set);
 }
 
 TEST(ObjectRegions, PaintedLinksOnlyWithSeveralFilaments)
@@ -105,14 +118,11 @@ TEST(ObjectRegions, PaintedLinksOnlyWithSeveralFilaments)
     Model        model;
     ModelObject *object = add_cube_object(model);
     EXPECT_TRUE(painting_extruders(*object, 1).empty());
-    SharedObjectRegions *set = build_object_regions(nullptr, layer_range_list({}), object->volumes, PrintRegionConfig(),
-                                                    Transform3d::Identity(), 4, 0.f, { 2, 3 });
+    const PlainSet set(*object, 4, { 2, 3 });
     ASSERT_EQ(set->ranges[0].painted_links.size(), 2u);
     EXPECT_EQ(set->ranges[0].painted_links[0].extruder, 2u);
     EXPECT_EQ(set->ranges[0].painted_links[1].region->config().wall_filament.value, 3);
     EXPECT_EQ(set->regions.size(), 3u);
-    set->add_use();
-    SharedObjectRegions::release(set);
 }
 
 TEST(RegionConfigForVolume, OverridesAndClamps)

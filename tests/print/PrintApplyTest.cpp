@@ -48,7 +48,7 @@ TEST(PrintApply, AppendedObjectKeepsExistingResults)
     EXPECT_EQ(scene.apply(), PrintBase::APPLY_STATUS_INVALIDATED);
     ASSERT_EQ(scene.print.objects().size(), 2u);
     EXPECT_EQ(scene.print.get_object(0), kept);
-    EXPECT_EQ(scene.done_object_steps(0), all_object_steps & ~0u);
+    EXPECT_EQ(scene.done_object_steps(0), all_object_steps);
     EXPECT_FALSE(scene.print_step_done(psSkirtAndBrim));
     EXPECT_FALSE(scene.print_step_done(psTowerPlan));
     EXPECT_FALSE(scene.print_step_done(psGCodeExport));
@@ -249,6 +249,32 @@ TEST(PrintApply, MissingPresetNameAndScarfFlag)
 
     scene.config.erase("has_scarf_joint_seam");
     EXPECT_THROW(scene.apply(), UnknownOptionException);
+}
+
+TEST(PrintApply, ObjectSettingChangeReslicesWithNewParameters)
+{
+    ApplyScene scene;
+    add_cube_object(scene.model);
+    scene.apply();
+    scene.finish_all_steps();
+    scene.config.set_key_value("layer_height", std::make_unique<ConfigOptionFloat>(0.12));
+    EXPECT_EQ(scene.apply(), PrintBase::APPLY_STATUS_INVALIDATED);
+    EXPECT_FALSE(scene.object_step_done(0, posSlice));
+    EXPECT_DOUBLE_EQ(scene.print.get_object(0)->config().layer_height.value, 0.12);
+    EXPECT_DOUBLE_EQ(scene.print.get_object(0)->slicing_parameters().layer_height, 0.12);
+
+    // The same through the object's own settings, and the canvas' static form agrees.
+    scene.finish_all_steps();
+    set_option(scene.model.objects[0]->config, "layer_height", "0.16");
+    EXPECT_EQ(scene.apply(), PrintBase::APPLY_STATUS_INVALIDATED);
+    EXPECT_DOUBLE_EQ(scene.print.get_object(0)->slicing_parameters().layer_height, 0.16);
+    const ObjectSlicingParams params =
+        PrintObject::slicing_parameters(scene.config, *scene.model.objects[0], 0., Vec3d(1., 1., 1.));
+    EXPECT_DOUBLE_EQ(params.layer_height, 0.16);
+    EXPECT_DOUBLE_EQ(params.object_top, scene.print.get_object(0)->slicing_parameters().object_top);
+
+    ModelObject without_instances(&scene.model);
+    EXPECT_THROW(PrintObject::slicing_parameters(scene.config, without_instances, 0., Vec3d(1., 1., 1.)), InvalidArgument);
 }
 
 TEST(PrintApply, WipeTowerPositionOfAnotherPlateIsNoChange)

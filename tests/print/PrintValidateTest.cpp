@@ -2,6 +2,7 @@
 
 #include "config/ConfigOptionLists.hpp"
 #include "config/ConfigOptionSingle.hpp"
+#include "platform/DataPaths.hpp"
 
 #include <functional>
 
@@ -135,6 +136,42 @@ TEST(PrintValidate, PrimeTowerNeedsEqualLayerHeights)
     EXPECT_EQ(result.message, "The prime tower requires that all objects have the same layer heights");
     EXPECT_EQ(result.object, scene.print.get_object(1));
     EXPECT_EQ(result.opt_key, "initial_layer_print_height");
+}
+
+TEST(PrintValidate, VendorPrinterChecksTheBedInsteadOfTheLayerGcode)
+{
+    ValidateScene scene;
+    set<ConfigOptionString>(scene.config, "layer_change_gcode", "");
+    set<ConfigOptionBool>(scene.config, "use_relative_e_distances", true);
+    set<ConfigOptionEnum<GCodeFlavor>>(scene.config, "gcode_flavor", gcfMarlinFirmware);
+    set<ConfigOptionEnum<BedType>>(scene.config, "curr_bed_type", btHighTempPlate);
+    set<ConfigOptionInts>(scene.config, "hot_plate_temp", std::vector<int>{ 0 });
+    scene.print.is_uvl_printer = true;
+    const StringObjectException result = scene.validate();
+    EXPECT_EQ(result.message, "Plate 1: High Temp Plate does not support filament 1\n");
+    EXPECT_EQ(result.type, 1);
+    EXPECT_EQ(result.params, (std::vector<std::string>{ "1", "High Temp Plate", "1" }));
+
+    set<ConfigOptionInts>(scene.config, "hot_plate_temp", std::vector<int>{ 60 });
+    EXPECT_TRUE(scene.validate().message.empty());
+}
+
+TEST(PrintValidate, MixedTemperatureFilamentsOnOneNozzleByLayerOnly)
+{
+    set_resources_path(std::string(ZINTRA_FIXTURE_DIR) + "/../../resources");
+    for (const bool by_object : { false, true }) {
+        ValidateScene scene;
+        add_cube_object(scene.model)->instances.front()->set_offset(Vec3d(60., 0., 0.));
+        scene.model.objects[1]->config.set("extruder", 2);
+        set<ConfigOptionFloats>(scene.config, "filament_diameter", std::vector<double>{ 1.75, 1.75 });
+        set<ConfigOptionStrings>(scene.config, "filament_type", std::vector<std::string>{ "PLA", "ABS" });
+        set<ConfigOptionFloats>(scene.config, "nozzle_diameter", std::vector<double>{ 0.4 });
+        if (by_object)
+            set<ConfigOptionEnum<PrintSequence>>(scene.config, "print_sequence", psByObject);
+        const StringObjectException result = scene.validate();
+        EXPECT_EQ(result.type == 2, !by_object) << result.message;
+        EXPECT_EQ(result.message.rfind("Can not print multiple filaments", 0) == 0, !by_object);
+    }
 }
 
 TEST(PrintValidate, WarningsOnlyWithAHolder)

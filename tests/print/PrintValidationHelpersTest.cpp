@@ -47,6 +47,10 @@ TEST(PrintValidationHelpers, LimitsAndTemperatures)
     print.config().skirt_distance.value = 300.;
     EXPECT_EQ(first_key_over_limit(print, { "travel_speed", "skirt_distance" }, 200.), "skirt_distance");
     EXPECT_EQ(first_key_over_limit(print, { "travel_speed" }, 200.), "");
+    // Jerks and accelerations are object settings, read from the print's defaults.
+    const double jerk = print.default_object_config().default_jerk.value;
+    EXPECT_EQ(first_key_over_limit(print, { "default_jerk" }, jerk - 1.), "default_jerk");
+    EXPECT_EQ(first_key_over_limit(print, { "default_jerk" }, jerk), "");
     EXPECT_TRUE(filaments_temperature_compatible({}));
     EXPECT_FALSE(filaments_temperature_compatible({ "PLA", "ABS" }));
     EXPECT_TRUE(filaments_temperature_compatible({ "PLA", "PETG" }));

@@ -2,6 +2,7 @@
 
 #include <Eigen/SVD>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -230,6 +231,11 @@ double direction_angle_degrees(double angle)
     if (b < 0.)
         b += pi;
     return b * 180. / pi;
+}
+
+bool transforms_approx_equal(const Transform3d &a, const Transform3d &b, double precision)
+{
+    return (a.matrix() - b.matrix()).squaredNorm() <= precision * precision * std::min(a.matrix().squaredNorm(), b.matrix().squaredNorm());
 }
 
 } // namespace Zintra

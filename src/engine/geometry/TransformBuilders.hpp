@@ -52,6 +52,9 @@ void rotation_from_two_vectors(const Vec3d &from, const Vec3d &to, Vec3d &axis, 
 Eigen::Quaterniond rotation_difference(const Vec3d &from, const Vec3d &to);
 // Signed angle of that rotation, negative when its axis points down.
 double rotation_difference_about_z(const Vec3d &from, const Vec3d &to);
+// Equal within a relative precision over all 16 elements: the squared norm of
+// the difference is at most precision² times the smaller squared norm.
+bool transforms_approx_equal(const Transform3d &a, const Transform3d &b, double precision = 1e-12);
 
 // Sixteen space-separated numbers, row by row; anything else gives the identity.
 Transform3d transform_from_text(const std::string &text);

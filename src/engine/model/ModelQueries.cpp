@@ -3,6 +3,8 @@
 // counts, owner links, the proposed export path and the automatic brim width.
 #include "model/Model.hpp"
 
+#include "geometry/TransformBuilders.hpp"
+
 #include <boost/filesystem/path.hpp>
 
 #include <algorithm>
@@ -12,13 +14,6 @@
 namespace Zintra {
 
 namespace {
-
-// Equal within a relative precision of 1e-12 over all 16 elements.
-bool matrices_approx_equal(const Transform3d &a, const Transform3d &b)
-{
-    const double diff = (a.matrix() - b.matrix()).squaredNorm();
-    return diff <= 1e-24 * std::min(a.matrix().squaredNorm(), b.matrix().squaredNorm());
-}
 
 // Settings other than a lone "extruder".
 bool holds_more_than_extruder(const ModelConfig &config)
@@ -51,7 +46,7 @@ bool volume_list_changed(const ModelObject &old_object, const ModelObject &new_o
         if (i == a.size() || j == b.size())
             break;
         if (a[i]->type() != b[j]->type() || a[i]->id() != b[j]->id()
-            || !matrices_approx_equal(a[i]->get_matrix(), b[j]->get_matrix()))
+            || !transforms_approx_equal(a[i]->get_matrix(), b[j]->get_matrix()))
             return true;
     }
     return std::any_of(a.begin() + i, a.end(), wanted) || std::any_of(b.begin() + j, b.end(), wanted);

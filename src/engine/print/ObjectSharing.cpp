@@ -1,6 +1,8 @@
 // Whether two print objects slice alike, so that one may take the other's layers.
 #include "print/PrintObject.hpp"
 
+#include "geometry/TransformBuilders.hpp"
+
 namespace Zintra {
 
 namespace {
@@ -14,17 +16,9 @@ bool matrices_equal(const Transform3d &a, const Transform3d &b)
     return true;
 }
 
-// Equal within a relative precision of 1e-12.
-bool matrices_close(const Transform3d &a, const Transform3d &b)
-{
-    const auto &ma = a.matrix();
-    const auto &mb = b.matrix();
-    return (ma - mb).squaredNorm() <= 1e-12 * 1e-12 * std::min(ma.squaredNorm(), mb.squaredNorm());
-}
-
 bool same_volume(const ModelVolume &a, const ModelVolume &b)
 {
-    return a.type() == b.type() && a.mesh_ptr() == b.mesh_ptr() && matrices_close(a.get_matrix(), b.get_matrix()) &&
+    return a.type() == b.type() && a.mesh_ptr() == b.mesh_ptr() && transforms_approx_equal(a.get_matrix(), b.get_matrix()) &&
            a.support_paint.equals(b.support_paint) && a.seam_paint.equals(b.seam_paint) && a.color_paint.equals(b.color_paint) &&
            a.config.get() == b.config.get();
 }

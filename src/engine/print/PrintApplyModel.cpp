@@ -3,6 +3,7 @@
 // invalidating only what depends on it.
 #include "print/PrintApplier.hpp"
 
+#include "geometry/TransformBuilders.hpp"
 #include "model/ModelPainting.hpp"
 
 #include <boost/format.hpp>
@@ -24,13 +25,6 @@ bool value_less(double a, double b)
         return false;
     return std::isnan(b) || a < b;
 }
-
-bool matrices_approx_equal(const Transform3d &a, const Transform3d &b)
-{
-    return (a.matrix() - b.matrix()).squaredNorm() <= 1e-24 * std::min(a.matrix().squaredNorm(), b.matrix().squaredNorm());
-}
-
-const ModelVolumePtrs &volumes_of(const ModelObject &object) { return object.volumes; }
 
 void copy_volume_settings(ModelObject &held, const ModelObject &given, ModelVolumeType type)
 {
@@ -99,7 +93,7 @@ void copy_instances(ModelObject &held, const ModelObject &given, PrintApplier &a
         const ModelInstance &a = *held.instances[i];
         const ModelInstance &b = *given.instances[i];
         differ |= a.print_volume_state != b.print_volume_state || a.printable != b.printable ||
-                  !matrices_approx_equal(a.get_matrix(), b.get_matrix());
+                  !transforms_approx_equal(a.get_matrix(), b.get_matrix());
     }
     if (!differ)
         return;
@@ -329,7 +323,7 @@ void PrintApplier::compare_object(ModelObject &held, const ModelObject &given, s
             object->status = PrintObjectState::Removed;
         }
         if (record.regions_state == ModelObjectState::RegionsBoxesValid)
-            keep_unchanged_volume_boxes(*record.region_set, volumes_of(held), volumes_of(given));
+            keep_unchanged_volume_boxes(*record.region_set, held.volumes, given.volumes);
         else if (record.region_set != nullptr)
             record.region_set->clear();
         held.assign_copy(given);

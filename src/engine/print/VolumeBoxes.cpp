@@ -2,6 +2,8 @@
 // object's region set, and which of them stay valid across changes.
 #include "print/ObjectRegions.hpp"
 
+#include "geometry/TransformBuilders.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -178,9 +180,7 @@ void keep_unchanged_volume_boxes(SharedObjectRegions &regions, ModelVolumePtrs h
         const auto it = std::lower_bound(held_volumes.begin(), held_volumes.end(), volume, by_id);
         if (it == held_volumes.end() || (*it)->id() != volume->id())
             continue;
-        const Eigen::Matrix4d &a = (*it)->get_matrix().matrix();
-        const Eigen::Matrix4d &b = volume->get_matrix().matrix();
-        if ((a - b).squaredNorm() <= 1e-24 * std::min(a.squaredNorm(), b.squaredNorm()))
+        if (transforms_approx_equal((*it)->get_matrix(), volume->get_matrix()))
             kept.push_back(volume->id());
     }
     regions.boxed_volume_ids = std::move(kept);
