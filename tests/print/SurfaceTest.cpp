@@ -1,4 +1,5 @@
 #include "print/Surface.hpp"
+#include "print/SurfaceCollection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +100,28 @@ TEST(Surface, BoundingBoxes)
         EXPECT_EQ(bbox.min, Point(0, 0));
         EXPECT_EQ(bbox.max, Point(0, 0));
     }
+}
+
+TEST(SurfaceCollection, SetAndTakeByTypes)
+{
+    const ExPolygon holed(Polygon{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } }, { Polygon{ { 40, 40 }, { 40, 60 }, { 60, 60 }, { 60, 40 } } });
+    SurfaceCollection collection;
+    collection.append_expolygons({ holed }, SurfaceType::internal);
+    // Replaces what was there.
+    collection.set({ holed, holed }, SurfaceType::top);
+    ASSERT_EQ(collection.size(), 2u);
+    collection.surfaces[1].surface_type = SurfaceType::bottom;
+    collection.surfaces[1].thickness    = 0.6;
+
+    double thickness = 7.;
+    EXPECT_TRUE(collection.take_by_types({ SurfaceType::internal }, thickness).empty());
+    EXPECT_EQ(thickness, 7.);
+    const ExPolygons taken = collection.take_by_types({ SurfaceType::top, SurfaceType::bottom }, thickness);
+    EXPECT_EQ(thickness, 0.6);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1].holes.size(), 1u);
+    EXPECT_EQ(taken[1].contour.points, holed.contour.points);
+    // The holes moved out; the contours stay.
+    EXPECT_TRUE(collection.surfaces[0].expolygon.holes.empty());
+    EXPECT_EQ(collection.surfaces[0].expolygon.contour.points, holed.contour.points);
 }

@@ -27,11 +27,7 @@ Surfaces untyped_surfaces(const ExPolygons &expolygons)
 
 } // namespace
 
-Layer::~Layer()
-{
-    for (LayerRegion *region : m_regions)
-        delete region;
-}
+Layer::~Layer() { clear_regions(); }
 
 bool Layer::has_extrusions() const
 {
@@ -43,6 +39,13 @@ LayerRegion *Layer::add_region(const PrintRegion *print_region)
 {
     m_regions.push_back(new LayerRegion(this, print_region));
     return m_regions.back();
+}
+
+void Layer::clear_regions()
+{
+    for (LayerRegion *region : m_regions)
+        delete region;
+    m_regions.clear();
 }
 
 bool Layer::empty() const

@@ -26,6 +26,31 @@ public:
     const Layer *layer() const { return m_layer; }
     const PrintRegion &region() const { return *m_region; }
 
+    // The region's line for the role at this layer's height (or the given
+    // one); the first layer takes first-layer widths.
+    Flow flow(FlowRole role) const;
+    Flow flow(FlowRole role, double layer_height) const;
+    // Bridges: a round bead of the nozzle scaled by the bridge flow ratio when
+    // thick, else the role's line with its cross-section scaled by the ratio.
+    Flow bridge_extrusion_flow(FlowRole role, bool thick_bridges) const;
+    // The solid infill spacing in units, squared: an area threshold.
+    double solid_spacing_squared() const;
+    // Retypes the fill surfaces where the region has no top or bottom shells, or is solid.
+    void adjust_fill_surface_types();
+    // The fill surfaces become the typed slices clipped to fill_expolygons.
+    void clip_fill_surfaces();
+    // The slices inside the polygons, all internal.
+    void trim_slices(const Polygons &trimming);
+    // Keeps what an opening by step removes only inside the trimming polygons.
+    void foot_compensation_step(float step, const Polygons &trimming);
+    ExPolygons slices_to_expolygons() const;
+
+    // Debug pictures; the numbered forms count files per name from 0.
+    void export_slices_to_svg(const std::string &path) const;
+    void export_fill_surfaces_to_svg(const std::string &path) const;
+    void export_slices_to_svg_numbered(const std::string &name) const;
+    void export_fill_surfaces_to_svg_numbered(const std::string &name) const;
+
     // The region's areas of the layer, typed once the surfaces are classified.
     SurfaceCollection slices;
     // The untyped slices kept across surface classification.
@@ -97,6 +122,9 @@ public:
 
     // A new empty part of this layer for the print region.
     LayerRegion *add_region(const PrintRegion *print_region);
+    void clear_regions();
+    // Generates the walls of every region.
+    void make_perimeters();
     // No region holds slices.
     bool empty() const;
     // Rebuilds lslices from the regions' slices, in travel order.

@@ -10,6 +10,9 @@
 #include "print/PrintObjectBase.hpp"
 #include "print/PrintRegion.hpp"
 #include "print/PrintSteps.hpp"
+#include "print/VolumeCuts.hpp"
+
+#include <utility>
 
 namespace Zintra {
 
@@ -99,6 +102,50 @@ public:
     void clear_layers();
     void clear_support_layers();
 
+    // The slicing step: the layer chain with every region's slices and the
+    // layer's islands. Returns at once when done; SlicingError when the
+    // object yields no layer.
+    void slice_into_layers();
+    // The wall step, which slices first.
+    void make_perimeters();
+    // Runs on every processing run; the step is never marked done.
+    void estimate_curled_extrusions();
+    // The placement with the x/y translation reduced by the centre offset.
+    Transform3d centred_transformation() const;
+    // The cuts of every volume from the last slicing, per layer.
+    std::vector<VolumeCuts> volume_cuts;
+
+    // Layers by height (mm); eps is the caller's tolerance.
+    const Layer *get_layer_at_printz(double print_z) const;
+    Layer *get_layer_at_printz(double print_z) { return const_cast<Layer *>(std::as_const(*this).get_layer_at_printz(print_z)); }
+    const Layer *get_layer_at_printz(double print_z, double eps) const;
+    Layer *get_layer_at_printz(double print_z, double eps)
+    {
+        return const_cast<Layer *>(std::as_const(*this).get_layer_at_printz(print_z, eps));
+    }
+    const SupportLayer *support_layer_at_print_z(double print_z, double eps) const;
+    SupportLayer *support_layer_at_print_z(double print_z, double eps)
+    {
+        return const_cast<SupportLayer *>(std::as_const(*this).support_layer_at_print_z(print_z, eps));
+    }
+    // The last layer whose top is below print_z + eps.
+    const Layer *last_layer_below_print_z(double print_z, double eps) const;
+    Layer *last_layer_below_print_z(double print_z, double eps)
+    {
+        return const_cast<Layer *>(std::as_const(*this).last_layer_below_print_z(print_z, eps));
+    }
+    // The number of layers whose top is below print_z + eps; -1 for none.
+    int get_layer_index_above_printz(double print_z, double eps) const;
+    // The lowest layer whose bottom lies within eps of bottom_z.
+    const Layer *layer_at_bottom_z(double bottom_z, double eps) const;
+    Layer *layer_at_bottom_z(double bottom_z, double eps)
+    {
+        return const_cast<Layer *>(std::as_const(*this).layer_at_bottom_z(bottom_z, eps));
+    }
+    // Appends the layers whose top lies in [low, high + 0.0001 mm] and the
+    // union of their overhang boxes.
+    void layers_in_z_range(float low, float high, std::vector<LayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out) const;
+
     // Support enabled or enforced on some layers, or a raft.
     bool has_support_material() const;
     // The first layer's island boxes over the first copy (plate coordinates),
@@ -163,6 +210,14 @@ public:
                                             const t_config_option_keys &opt_keys);
 
 private:
+    // Cuts the volumes into the layers' regions, drops empty top layers and
+    // applies the XY corrections.
+    void fill_layer_regions();
+    void convert_holes_to_polyholes();
+    void group_first_layer_by_volume(const LayerPtrs &layers, size_t first_layer);
+    void apply_painted_segmentation();
+    void make_overhang_printable();
+
     bool invalidate_print_steps(std::initializer_list<PrintStep> steps);
 
     PrintObjectConfig   m_config;
@@ -179,6 +234,12 @@ private:
 };
 
 using PrintObjectPtrs = std::vector<PrintObject *>;
+
+// Appends one linked layer per (bottom, top) pair of boundaries, measured
+// from the object's base, above any raft; the object has no layers yet.
+const LayerPtrs &create_layer_chain(PrintObject &object, const std::vector<double> &boundaries);
+// The slice heights of the layers, in single precision.
+std::vector<float> layer_slice_heights(const LayerPtrs &layers);
 
 // Copies the source's options that the target has; a non-zero "extruder"
 // first sets all three filaments, and filament numbers of 0 are not copied.

@@ -24,22 +24,39 @@ Points PrintObject::instance_shifts() const
     return out;
 }
 
-void PrintObject::support_layers_in_band(double low, double high, std::vector<SupportLayerPtrs> &layers_out,
-                                         std::vector<BoundingBox> &boxes_out) const
+namespace {
+
+// The layers whose top lies in [low, high + 0.0001 mm] and the union of their overhang boxes.
+template<typename LayerType>
+void append_layers_in_band(const std::vector<LayerType *> &layers, double low, double high, std::vector<std::vector<LayerType *>> &layers_out,
+                           std::vector<BoundingBox> &boxes_out)
 {
-    SupportLayerPtrs layers;
-    BoundingBox      box;
-    const double     top = high + 0.0001;
-    for (SupportLayer *layer : m_support_layers) {
+    std::vector<LayerType *> band;
+    BoundingBox box;
+    const double top = high + 0.0001;
+    for (LayerType *layer : layers) {
         if (layer->print_z < low)
             continue;
         if (layer->print_z > top)
             break;
-        layers.push_back(layer);
+        band.push_back(layer);
         box.merge(layer->overhang_bbox);
     }
-    layers_out.push_back(std::move(layers));
+    layers_out.push_back(std::move(band));
     boxes_out.push_back(box);
+}
+
+} // namespace
+
+void PrintObject::support_layers_in_band(double low, double high, std::vector<SupportLayerPtrs> &layers_out,
+                                         std::vector<BoundingBox> &boxes_out) const
+{
+    append_layers_in_band(m_support_layers, low, high, layers_out, boxes_out);
+}
+
+void PrintObject::layers_in_z_range(float low, float high, std::vector<LayerPtrs> &layers_out, std::vector<BoundingBox> &boxes_out) const
+{
+    append_layers_in_band(m_layers, double(low), double(high), layers_out, boxes_out);
 }
 
 bool PrintObject::update_layer_height_profile(const ModelObject &model_object, const ObjectSlicingParams &params,

@@ -41,4 +41,22 @@ void SurfaceCollection::append_expolygons(const ExPolygons &expolygons, SurfaceT
         surfaces.emplace_back(type, expolygon);
 }
 
+void SurfaceCollection::set(const ExPolygons &expolygons, SurfaceType type)
+{
+    surfaces.clear();
+    append_expolygons(expolygons, type);
+}
+
+ExPolygons SurfaceCollection::take_by_types(std::initializer_list<SurfaceType> types, double &thickness)
+{
+    ExPolygons out;
+    for (Surface &surface : surfaces)
+        if (is_one_of(surface.surface_type, types)) {
+            out.emplace_back(surface.expolygon.contour, std::move(surface.expolygon.holes));
+            surface.expolygon.holes.clear();
+            thickness = surface.thickness;
+        }
+    return out;
+}
+
 } // namespace Zintra

@@ -29,6 +29,12 @@ public:
     void retain_types(std::initializer_list<SurfaceType> types);
     // New surfaces of the type with default values, one per island.
     void append_expolygons(const ExPolygons &expolygons, SurfaceType type);
+    // Replaces every surface by one of the type per island.
+    void set(const ExPolygons &expolygons, SurfaceType type);
+    // The islands of the surfaces of the types, in order; their holes are
+    // moved out of the surfaces. thickness receives that of the last match
+    // and stays untouched without one.
+    ExPolygons take_by_types(std::initializer_list<SurfaceType> types, double &thickness);
 };
 
 } // namespace Zintra

@@ -1,0 +1,26 @@
+// The per-layer loop of the object steps: every layer (or height) on the
+// worker pool with a grain of one, the print's cancellation checked before
+// each iteration and once after the loop.
+#pragma once
+
+#include "print/PrintBase.hpp"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+namespace Zintra {
+
+// work(i) for i in [0, count); it must touch only what belongs to index i.
+template<typename Work> void for_each_layer_in_parallel(const PrintBase &print, size_t count, Work &&work)
+{
+    if (count > 0)
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, count, 1), [&print, &work](const tbb::blocked_range<size_t> &range) {
+            for (size_t i = range.begin(); i != range.end(); ++i) {
+                print.throw_if_canceled();
+                work(i);
+            }
+        });
+    print.throw_if_canceled();
+}
+
+} // namespace Zintra

@@ -1,0 +1,23 @@
+// Stages of the object steps whose work is built separately; each leaves the
+// layers unchanged until then.
+#include "print/ObjectStepHooks.hpp"
+
+#include "print/PrintObject.hpp"
+
+namespace Zintra {
+
+void Layer::make_perimeters() {}
+
+void PrintObject::convert_holes_to_polyholes() {}
+
+void PrintObject::group_first_layer_by_volume(const LayerPtrs &, size_t) {}
+
+void PrintObject::apply_painted_segmentation() {}
+
+void PrintObject::make_overhang_printable() {}
+
+void generate_interlocking_beams(PrintObject &) {}
+
+void estimate_curling_regions(const LayerPtrs &, const SupportSpotsGenerator::CurlEstimateParams &) {}
+
+} // namespace Zintra
