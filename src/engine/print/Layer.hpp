@@ -14,6 +14,13 @@ namespace Zintra {
 class Layer;
 class PrintObject;
 
+namespace FillAdaptive {
+struct CubeOctree;
+}
+namespace FillLightning {
+class Generator;
+}
+
 // The part of a layer that belongs to one print region.
 class LayerRegion
 {
@@ -108,6 +115,18 @@ public:
     void backup_untyped_slices();
     void restore_untyped_slices();
     void restore_untyped_slices_for_fill();
+
+    // Replaces every region's fills with the infill of its fill surfaces, then
+    // the thin fills. The octrees and the lightning generator are borrowed
+    // and may be null.
+    void build_fills(const FillAdaptive::CubeOctree *adaptive_octree, const FillAdaptive::CubeOctree *support_octree,
+                     const FillLightning::Generator *lightning_generator);
+    // The lines the sparse-infill groups of this layer would produce, without extrusions.
+    Polylines sparse_infill_anchor_lines(const FillAdaptive::CubeOctree *adaptive_octree,
+                                         const FillAdaptive::CubeOctree *support_octree,
+                                         const FillLightning::Generator *lightning_generator) const;
+    // Appends the ironing passes of the regions that ask for them to their fills.
+    void build_ironing();
 
 protected:
     size_t          m_id;
