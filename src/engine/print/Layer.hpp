@@ -46,6 +46,17 @@ public:
     ExtrusionEntityCollection perimeters;
     ExtrusionEntityCollection fills;
 
+    // The region's line for a role at this layer (or the given height); first-layer lines on layer 0.
+    Flow flow(FlowRole role) const;
+    Flow flow(FlowRole role, double layer_height) const;
+    // The line of walls over air: a round bead with thick bridges, else the
+    // inner-wall line at the bridge flow ratio.
+    Flow overhang_wall_flow() const;
+    // Makes the walls of slices (shared by the compatible regions) and writes
+    // the areas left for infill to the two outputs.
+    void make_perimeters(const SurfaceCollection &slices, const std::vector<LayerRegion *> &compatible_regions,
+                         SurfaceCollection &fill_surfaces, ExPolygons &fill_no_overlap);
+
 private:
     Layer             *m_layer;
     const PrintRegion *m_region;
@@ -115,6 +126,8 @@ public:
     void backup_untyped_slices();
     void restore_untyped_slices();
     void restore_untyped_slices_for_fill();
+    // Walls and infill areas of every region, regions of equal wall settings in one pass.
+    void make_perimeters();
 
     // Replaces every region's fills with the infill of its fill surfaces, then
     // the thin fills. The octrees and the lightning generator are borrowed
