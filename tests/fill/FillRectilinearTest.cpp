@@ -235,3 +235,69 @@ TEST(ScanLines, GridSamplesLieStrictlyInside)
     EXPECT_EQ(points.size(), size_t(9 * 5 + 4 * 5));
     EXPECT_TRUE(sample_grid_points(island, 0, get_bounding_box(island)).empty());
 }
+
+TEST(FillRectilinear, GapFillFollowsTargetRoleAndDensity)
+{
+    // A square with a tongue too thin for a line: the solid fill leaves it bare.
+    const ExPolygon island(Polygon{ { 0, 0 }, { scaled(10.), 0 }, { scaled(10.), scaled(5.) }, { scaled(16.), scaled(5.) },
+                                    { scaled(16.), scaled(5.3) }, { scaled(10.), scaled(5.3) }, { scaled(10.), scaled(10.) },
+                                    { 0, scaled(10.) } });
+    PrintObjectConfig object_config;
+    PrintRegionConfig region_config;
+    region_config.filter_out_gap_fill.value = 1.;
+    struct Case
+    {
+        GapFillTarget target;
+        SurfaceType   type;
+        float         density;
+        ExtrusionRole role;
+        bool          expect_gap_fill;
+    };
+    const Case cases[] = {
+        { gftTopBottom, SurfaceType::top, 1.f, ExtrusionRole::TopSurface, true },
+        { gftNowhere, SurfaceType::top, 1.f, ExtrusionRole::TopSurface, false },
+        { gftTopBottom, SurfaceType::internal_solid, 1.f, ExtrusionRole::InternalSolidInfill, false },
+        { gftEverywhere, SurfaceType::internal_solid, 1.f, ExtrusionRole::InternalSolidInfill, true },
+        { gftEverywhere, SurfaceType::top, 0.99995f, ExtrusionRole::TopSurface, false },
+        { gftEverywhere, SurfaceType::bottom_bridge, 1.f, ExtrusionRole::Bridge, false },
+    };
+    for (const Case &c : cases) {
+        FillRectilinear fill;
+        fill.angle                    = 0.f;
+        fill.spacing                  = 0.5;
+        fill.layer_id                 = 0;
+        fill.object_config            = &object_config;
+        fill.no_overlap_areas         = { island };
+        object_config.gap_fill_target.value = c.target;
+        FillParams params     = sparse_params(c.density);
+        params.flow           = Flow(0.5f, 0.2f, 0.4f);
+        params.extrusion_role = c.role;
+        params.config         = &region_config;
+        ExtrusionEntitiesPtr out;
+        fill.fill_into_collection(Surface(c.type, island), params, out);
+        ASSERT_EQ(out.size(), 1u);
+        size_t gap_paths = 0;
+        for (const ExtrusionEntity *entity : static_cast<ExtrusionEntityCollection *>(out.front())->entities)
+            if (entity->role() == ExtrusionRole::GapInfill) {
+                ++gap_paths;
+                // In the tongue.
+                EXPECT_GT(entity->first_point().x, scaled(9.));
+            }
+        EXPECT_EQ(gap_paths > 0, c.expect_gap_fill) << int(c.target) << " " << int(c.type) << " " << c.density;
+        for (ExtrusionEntity *entity : out)
+            delete entity;
+    }
+    // Gap-fill lines shorter than the filter are dropped.
+    region_config.filter_out_gap_fill.value = 20.;
+    FillRectilinear fill;
+    fill.spacing = 0.5;
+    fill.object_config = &object_config;
+    fill.no_overlap_areas = { island };
+    object_config.gap_fill_target.value = gftEverywhere;
+    FillParams params = sparse_params(1.f);
+    params.flow       = Flow(0.5f, 0.2f, 0.4f);
+    params.config     = &region_config;
+    EXPECT_TRUE(fill.gap_fill_lines(Surface(SurfaceType::top, island), params, ExtrusionEntityCollection()).empty());
+    region_config.filter_out_gap_fill.value = 0.;
+    EXPECT_FALSE(fill.gap_fill_lines(Surface(SurfaceType::top, island), params, ExtrusionEntityCollection()).empty());
+}

@@ -2,6 +2,7 @@
 
 #include "clipping/ClipperUtils.hpp"
 #include "geometry/ShortestPath.hpp"
+#include "perimeters/ThickPolylineExtrusions.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
 #include "print/ExtrusionPath.hpp"
 
@@ -72,14 +73,17 @@ ThickPolylines Fill::fill_surface_thick(const Surface &surface, const FillParams
 
 void Fill::fill_into_collection(const Surface &surface, const FillParams &params, ExtrusionEntitiesPtr &out)
 {
-    // Width-carrying lines come only from the concentric patterns, which this build does not have.
-    Polylines polylines;
+    Polylines      polylines;
+    ThickPolylines thick_polylines;
     try {
-        polylines = fill_surface(surface, params);
+        if (params.variable_width)
+            thick_polylines = fill_surface_thick(surface, params);
+        else
+            polylines = fill_surface(surface, params);
     } catch (const InfillFailedException &) {
         return;
     }
-    if (polylines.empty())
+    if (polylines.empty() && thick_polylines.empty())
         return;
 
     const Flow   path_flow  = params.fixed_flow ? params.flow : params.flow.with_spacing(float(spacing));
@@ -88,11 +92,16 @@ void Fill::fill_into_collection(const Surface &surface, const FillParams &params
     auto *collection    = new ExtrusionEntityCollection();
     out.push_back(collection);
     collection->no_sort = no_sort();
-    extrusion_entities_append_paths(collection->entities, polylines, params.extrusion_role, mm3_per_mm, path_flow.width,
-                                    params.flow.height);
+    if (!thick_polylines.empty())
+        append_variable_width_extrusions(thick_polylines, params.extrusion_role, params.flow.with_spacing(float(spacing)),
+                                         collection->entities);
+    else
+        extrusion_entities_append_paths(collection->entities, polylines, params.extrusion_role, mm3_per_mm,
+                                        path_flow.width, params.flow.height);
     if (!params.reversible)
         for (ExtrusionEntity *entity : collection->entities)
             entity->disable_reverse();
+    fill_gaps(surface, params, *collection);
 }
 
 ThickPolylines Fill::gap_fill_lines(const Surface &surface, const FillParams &params,
@@ -136,6 +145,16 @@ ThickPolylines Fill::gap_fill_lines(const Surface &surface, const FillParams &pa
         std::erase_if(lines, [min_length](const ThickPolyline &line) { return line.length() < min_length; });
     }
     return lines;
+}
+
+void Fill::fill_gaps(const Surface &surface, const FillParams &params, ExtrusionEntityCollection &collection) const
+{
+    const ThickPolylines lines = gap_fill_lines(surface, params, collection);
+    if (lines.empty())
+        return;
+    ExtrusionEntityCollection gap_fill;
+    append_variable_width_extrusions(lines, ExtrusionRole::GapInfill, params.flow, gap_fill.entities);
+    collection.append(gap_fill.entities);
 }
 
 coord_t Fill::adjust_solid_spacing(coord_t width, coord_t distance)

@@ -129,10 +129,13 @@ protected:
     Fill(const Fill &) = default;
     Fill &operator=(const Fill &) = default;
 
+    // Fills the thin stretches of no_overlap_areas that the collection leaves
+    // bare with gap-fill lines, after a solid fill.
+    void fill_gaps(const Surface &surface, const FillParams &params, ExtrusionEntityCollection &collection) const;
+
 public:
-    // The gap fill after a solid fill: the centre lines of the thin stretches
-    // of no_overlap_areas that the collection leaves bare, without those
-    // shorter than the region's gap-fill filter.
+    // Those gap-fill lines: the centre lines of the bare stretches, without
+    // the ones shorter than the region's gap-fill filter.
     ThickPolylines gap_fill_lines(const Surface &surface, const FillParams &params,
                                   const ExtrusionEntityCollection &collection) const;
 };
