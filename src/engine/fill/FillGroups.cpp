@@ -2,6 +2,7 @@
 
 #include "clipping/ClipperUtils.hpp"
 #include "fill/FillBase.hpp"
+#include "fill/NarrowSolidFill.hpp"
 #include "print/Layer.hpp"
 #include "print/Print.hpp"
 #include "print/PrintObject.hpp"
@@ -151,6 +152,33 @@ void clip_groups_against_each_other(std::vector<FillGroup> &groups)
     }
 }
 
+// Narrow internal solid areas get the internal concentric fill: the whole
+// group, or a new group at the end for the narrow part.
+void split_narrow_solid_groups(const Layer &layer, std::vector<FillGroup> &groups)
+{
+    const size_t existing = groups.size();
+    for (size_t i = 0; i < existing; ++i) {
+        if (groups[i].surface.surface_type != SurfaceType::internal_solid)
+            continue;
+        auto [rest, narrow] = split_narrow_solid_fill(layer.id(), groups[i]);
+        if (narrow.empty())
+            continue;
+        if (rest.empty()) {
+            groups[i].params.pattern = ipConcentricInternal;
+            continue;
+        }
+        FillGroup split(groups[i].params);
+        split.params.pattern       = ipConcentricInternal;
+        split.region_index         = groups[i].region_index;
+        split.surface.surface_type = SurfaceType::internal_solid;
+        split.surface.thickness    = groups[i].surface.thickness;
+        split.no_overlap_areas     = groups[i].no_overlap_areas;
+        split.expolygons           = std::move(narrow);
+        groups[i].expolygons       = std::move(rest);
+        groups.push_back(std::move(split));
+    }
+}
+
 } // namespace
 
 std::vector<FillGroup> group_fill_surfaces(const Layer &layer)
@@ -195,6 +223,8 @@ std::vector<FillGroup> group_fill_surfaces(const Layer &layer)
         }
     }
     clip_groups_against_each_other(groups);
+    if (layer.object()->config().detect_narrow_internal_solid_infill.value)
+        split_narrow_solid_groups(layer, groups);
     return groups;
 }
 
