@@ -233,3 +233,35 @@ TEST(LayerFills, PatternNotBuiltYetFailsTheLayerLoudly)
     layer->add_region(f.region(config))->fill_surfaces.surfaces = { make_surface(SurfaceType::internal, rect_mm(0, 0, 10, 10)) };
     EXPECT_THROW(layer->build_fills(nullptr, nullptr, nullptr), RuntimeError);
 }
+
+TEST(LayerFills, GapFillStaysInsideEachIslandsOwnNoOverlapArea)
+{
+    FillLayerFixture f;
+    f.object->config().gap_fill_target.value = gftEverywhere;
+    Layer       *layer  = f.layer(0);
+    LayerRegion *region = layer->add_region(f.region(zigzag_region_config()));
+    // Two top islands with thin tongues; each island's gap fill may only use its own area.
+    const ExPolygon left(Polygon{ { 0, 0 }, { scaled(10.), 0 }, { scaled(10.), scaled(5.) }, { scaled(16.), scaled(5.) },
+                                  { scaled(16.), scaled(5.3) }, { scaled(10.), scaled(5.3) }, { scaled(10.), scaled(10.) }, { 0, scaled(10.) } });
+    ExPolygon right = left;
+    right.translate(Point(scaled(30.), 0));
+    region->fill_surfaces.surfaces   = { make_surface(SurfaceType::top, left), make_surface(SurfaceType::top, right) };
+    region->fill_no_overlap_expolygons = { left, right };
+    layer->build_fills(nullptr, nullptr, nullptr);
+    ASSERT_EQ(region->fills.entities.size(), 2u);
+    // One collection per island, in the order the union returns them.
+    for (size_t i = 0; i < 2; ++i) {
+        const auto    paths     = paths_of(*static_cast<const ExtrusionEntityCollection *>(region->fills.entities[i]));
+        const coord_t x0        = paths.front()->polyline.points.front().x < scaled(20.) ? 0 : scaled(30.);
+        size_t        gap_paths = 0;
+        for (const ExtrusionPath *path : paths)
+            if (path->role() == ExtrusionRole::GapInfill) {
+                ++gap_paths;
+                for (const Point &p : path->polyline.points) {
+                    EXPECT_GE(p.x, x0 + scaled(9.));
+                    EXPECT_LE(p.x, x0 + scaled(16.));
+                }
+            }
+        EXPECT_GT(gap_paths, 0u) << i;
+    }
+}

@@ -2,6 +2,7 @@
 // by island into the group's first region, then the regions' thin fills; and
 // the bare sparse-infill lines the pipeline keeps for anchoring.
 #include "clipping/ClipperUtils.hpp"
+#include "fill/BoxedShapes.hpp"
 #include "fill/FillBase.hpp"
 #include "fill/FillGroups.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
@@ -30,34 +31,15 @@ std::unique_ptr<Fill> make_group_fill(const Layer &layer, const FillGroup &group
     return fill;
 }
 
-// The no-overlap islands whose boxes meet the island's, grown by the safety
-// offset with its miter reach, intersected with it: far islands cannot overlap it.
-class NoOverlapLookup
+// The no-overlap islands near the island, intersected with it: only islands
+// whose boxes meet its box, grown by the safety offset with its miter reach, can overlap it.
+ExPolygons no_overlap_areas_of(const BoxedShapes<ExPolygon> &areas, const ExPolygon &island)
 {
-public:
-    explicit NoOverlapLookup(const ExPolygons &areas) : m_areas(areas)
-    {
-        m_boxes.reserve(areas.size());
-        for (const ExPolygon &area : areas)
-            m_boxes.push_back(get_bounding_box(area));
-    }
-
-    ExPolygons clip_to(const ExPolygon &island) const
-    {
-        BoundingBox box = get_bounding_box(island);
-        box.offset(3. * 10. + 1.);
-        ExPolygons near;
-        for (size_t i = 0; i < m_areas.size(); ++i)
-            if (m_boxes[i].min.x <= box.max.x && m_boxes[i].max.x >= box.min.x && m_boxes[i].min.y <= box.max.y &&
-                m_boxes[i].max.y >= box.min.y)
-                near.push_back(m_areas[i]);
-        return near.empty() ? ExPolygons() : intersection_to_expolygons(near, ExPolygons{ island }, SafetyOffset::grow_clip);
-    }
-
-private:
-    const ExPolygons        &m_areas;
-    std::vector<BoundingBox> m_boxes;
-};
+    BoundingBox box = get_bounding_box(island);
+    box.offset(3. * 10. + 1.);
+    const ExPolygons near = areas.near(box);
+    return near.empty() ? ExPolygons() : intersection_to_expolygons(near, ExPolygons{ island }, SafetyOffset::grow_clip);
+}
 
 } // namespace
 
@@ -99,9 +81,9 @@ void Layer::build_fills(const FillAdaptive::CubeOctree *adaptive_octree, const F
             params.keep_spacing = true;
         }
 
-        const NoOverlapLookup no_overlap(group.no_overlap_areas);
+        const BoxedShapes<ExPolygon> no_overlap(group.no_overlap_areas);
         for (const ExPolygon &island : group.expolygons) {
-            fill->no_overlap_areas    = no_overlap.clip_to(island);
+            fill->no_overlap_areas    = no_overlap_areas_of(no_overlap, island);
             fill->spacing             = key.spacing;
             group.surface.expolygon   = island;
             fill->fill_into_collection(group.surface, params, region.fills.entities);

@@ -1,8 +1,10 @@
 #include "fill/NarrowSolidFill.hpp"
 
 #include "clipping/ClipperUtils.hpp"
+#include "fill/BoxedShapes.hpp"
 #include "geometry/LinesDistancer.hpp"
 #include "geometry/PathBoundingBox.hpp"
+#include "geometry/PolygonCleanup.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +251,8 @@ std::pair<ExPolygons, ExPolygons> split_narrow_solid_fill(size_t layer_id, const
             }
         }
         Polygons outlines = outline_columns(columns, h);
+        // Runs of equal heights add a point per column; dropping them leaves the same outline.
+        remove_collinear_points(outlines);
         for (Polygon &polygon : outlines)
             polygon.rotate(std::cos(-theta), std::sin(-theta));
         wide.insert(wide.end(), std::make_move_iterator(outlines.begin()), std::make_move_iterator(outlines.end()));
@@ -256,18 +260,34 @@ std::pair<ExPolygons, ExPolygons> split_narrow_solid_fill(size_t layer_id, const
 
     ExPolygons wide_area = offset_to_expolygons(wide, 10.f, ClipperLib::join_miter, 3.);
     ExPolygons narrow    = difference_to_expolygons(group.expolygons, wide_area);
-    // Slivers thinner than a line that touch the wide area belong to it.
+    // Slivers thinner than a line that touch the wide area belong to it. Most
+    // slivers share an edge with it: a vertex on its outline settles that.
+    // Otherwise a sliver is tested against the outlines near it only (a
+    // contour far away has its holes far away too).
+    BoxedShapes<Polygon> wide_outlines(to_polygons(wide_area));
+    const LinesDistancer wide_edges(to_lines(wide_area));
+    const auto on_wide_outline = [&wide_edges](const ExPolygon &piece) {
+        return std::any_of(piece.contour.points.begin(), piece.contour.points.end(), [&wide_edges](const Point &p) {
+            return wide_edges.closest_segment(p.to_vec2d()).squared_distance <= 4.;
+        });
+    };
     for (size_t i = 0; i < narrow.size();) {
-        if (!offset_to_expolygons(narrow[i], -0.5f * float(h), ClipperLib::join_miter, 3.).empty()) {
+        // A piece whose box is thinner than a line vanishes in the shrink anyway.
+        const BoundingBox piece_box = get_bounding_box(narrow[i]);
+        const bool        thin      = std::min(piece_box.size().x, piece_box.size().y) < h ||
+                         offset_to_expolygons(narrow[i], -0.5f * float(h), ClipperLib::join_miter, 3.).empty();
+        bool touches = false;
+        if (thin && !(touches = on_wide_outline(narrow[i]))) {
+            const ExPolygons  grown = offset_to_expolygons(narrow[i], 0.3f * float(h), ClipperLib::join_miter, 3.);
+            const BoundingBox box   = get_bounding_box(grown);
+            touches = !intersection_to_expolygons(grown, clip_polygons_by_bbox(wide_outlines.near(box), box)).empty();
+        }
+        if (!touches) {
             ++i;
             continue;
         }
-        const ExPolygons grown = offset_to_expolygons(narrow[i], 0.3f * float(h), ClipperLib::join_miter, 3.);
-        const Polygons   near  = clip_polygons_by_bbox(wide_area, get_bounding_box(grown), false);
-        if (intersection_to_expolygons(grown, near).empty()) {
-            ++i;
-            continue;
-        }
+        for (const Polygon &polygon : to_polygons(narrow[i]))
+            wide_outlines.add(polygon);
         wide_area.push_back(std::move(narrow[i]));
         narrow.erase(narrow.begin() + ptrdiff_t(i));
     }
