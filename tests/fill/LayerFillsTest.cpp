@@ -265,3 +265,21 @@ TEST(LayerFills, GapFillStaysInsideEachIslandsOwnNoOverlapArea)
         EXPECT_GT(gap_paths, 0u) << i;
     }
 }
+
+TEST(LayerFills, IslandThatCannotBeSlicedLosesOnlyItsOwnInfill)
+{
+    FillLayerFixture  f;
+    PrintRegionConfig config     = zigzag_region_config();
+    config.infill_direction.value = 90.; // scan lines along y: the long edge spans x
+    Layer       *layer  = f.layer(0);
+    LayerRegion *region = layer->add_region(f.region(config));
+    // An edge wider in x than the exact crossing heights can hold.
+    const ExPolygon huge(Polygon{ { 0, scaled(100.) }, { scaled(5000.), scaled(101.) }, { scaled(5000.), scaled(400.) }, { 0, scaled(400.) } });
+    region->fill_surfaces.surfaces = { make_surface(SurfaceType::internal, huge),
+                                       make_surface(SurfaceType::internal, rect_mm(0, 0, 10, 10)) };
+    layer->build_fills(nullptr, nullptr, nullptr);
+    ASSERT_EQ(region->fills.entities.size(), 1u);
+    for (const ExtrusionPath *path : paths_of(*static_cast<const ExtrusionEntityCollection *>(region->fills.entities.front())))
+        for (const Point &p : path->polyline.points)
+            EXPECT_LE(p.y, scaled(10.));
+}

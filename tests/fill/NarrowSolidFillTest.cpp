@@ -41,6 +41,11 @@ TEST(NarrowSolidFill, OnlyStraightLinePatternsAreExamined)
         const auto [rest, narrow] = split_narrow_solid_fill(1, solid_group({ rect_mm(0, 0, 100, 2) }, pattern));
         EXPECT_TRUE(rest.empty() && narrow.empty()) << int(pattern);
     }
+    // No spacing, no hatch lines: nothing to decide.
+    FillGroup unspaced = solid_group({ rect_mm(0, 0, 100, 2) });
+    unspaced.params.spacing = 0.;
+    const auto [rest, narrow] = split_narrow_solid_fill(1, unspaced);
+    EXPECT_TRUE(rest.empty() && narrow.empty());
 }
 
 TEST(NarrowSolidFill, StripAcrossTheLinesIsNarrowAlongThemIsNot)

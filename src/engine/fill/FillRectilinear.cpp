@@ -68,7 +68,7 @@ bool FillRectilinear::fill_by_scan_lines(const Surface &surface, const FillParam
 
     ScanLines lines = slice_by_scan_lines(outlines, line_count, x0, ls);
     link_crossings_along_contours(outlines, lines, params, max_link_length);
-    // Monotonic ordering arrives with the monotonic patterns; until then every sweep is traced.
+    // Sweeps that ask for a monotonic order are traced like the others: this build has no monotonic ordering.
     trace_scan_graph(outlines, lines, out);
 
     const double c = std::cos(double(angle)), s = std::sin(double(angle));
