@@ -301,3 +301,23 @@ TEST(FillRectilinear, GapFillFollowsTargetRoleAndDensity)
     region_config.filter_out_gap_fill.value = 0.;
     EXPECT_FALSE(fill.gap_fill_lines(Surface(SurfaceType::top, island), params, ExtrusionEntityCollection()).empty());
 }
+
+TEST(FillRectilinear, UnanchoredOrOverlongLinksLeaveSeparateLines)
+{
+    FillRectilinear fill;
+    fill.angle    = 0.f;
+    fill.layer_id = 0;
+    fill.spacing  = 0.5;
+    // No anchoring: the tracer never follows the outline between lines.
+    FillParams unanchored        = sparse_params(0.25f);
+    unanchored.infill_anchor_max = 0.f;
+    const Polylines separate = fill_rect(fill, rect_mm(0, 0, 20, 20), unanchored);
+    ASSERT_GT(separate.size(), 5u);
+    for (const Polyline &line : separate)
+        EXPECT_EQ(line.size(), 2u);
+    // Links longer than the limit are not followed either; short ones are.
+    fill.max_link_length = scaled(1.);
+    EXPECT_EQ(fill_rect(fill, rect_mm(0, 0, 20, 20), sparse_params(0.25f)).size(), separate.size());
+    fill.max_link_length = scaled(3.);
+    EXPECT_EQ(fill_rect(fill, rect_mm(0, 0, 20, 20), sparse_params(0.25f)).size(), 1u);
+}
