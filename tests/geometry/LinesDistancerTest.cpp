@@ -146,3 +146,54 @@ TEST(LinesDistancer, RadiusQueryEntersBoxContainingThePoint)
     EXPECT_EQ(square.segments_within_radius(Point(50, 1), 4.), std::vector<size_t>{0});
     EXPECT_TRUE(square.segments_within_radius(Point(50, 50), 4.).empty());
 }
+
+TEST(LinesDistancer, PointInPolygonAndSideCounts)
+{
+    const LinesDistancer square(Lines{Line{Point(0, 0), Point(10, 0)}, Line{Point(10, 0), Point(10, 10)},
+                                      Line{Point(10, 10), Point(0, 10)}, Line{Point(0, 10), Point(0, 0)}});
+    struct Case
+    {
+        Point point;
+        int   location;
+    };
+    for (const Case &c : {Case{Point(5, 5), -1}, Case{Point(15, 5), 1}, Case{Point(-1, 10), 1},
+                          Case{Point(10, 5), 0}, Case{Point(0, 0), 0},
+                          // Upper ends and horizontal edges never count: the top edge reads as outside.
+                          Case{Point(5, 10), 1}})
+        EXPECT_EQ(point_in_polygon(c.point, square), c.location) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(point_in_polygon(Point(1, 1), LinesDistancer(Lines{})), 1);
+
+    // The horizontal line through y = 0 meets both verticals at their lower
+    // end, which counts, and the bottom edge, which never does.
+    const auto at_bottom = square.horizontal_side_counts({5., 0.});
+    EXPECT_EQ(at_bottom.first, 1);
+    EXPECT_EQ(at_bottom.second, 1);
+    // At y = 10 the verticals end at their upper end and do not count.
+    const auto at_top = square.horizontal_side_counts({-5., 10.});
+    EXPECT_EQ(at_top.first, 0);
+    EXPECT_TRUE(square.horizontal_side_counts({10., 3.}).on_segment());
+    EXPECT_TRUE(square.vertical_side_counts({5., 0.}).on_segment());
+    EXPECT_FALSE(square.vertical_side_counts({10., 3.}).on_segment());
+
+    // An open chain whose rays disagree on both axes stays undecided.
+    const LinesDistancer chain(Lines{Line{Point(0, -5), Point(0, 5)}, Line{Point(0, 5), Point(10, 5)}});
+    EXPECT_EQ(point_in_polygon(Point(3, 0), chain), 0);
+    EXPECT_EQ(chain.signed_distance({3., 0.}).distance, 0.);
+}
+
+TEST(LinesDistancer, ScaledCrossingsTruncateTowardZeroAndKeepAttributes)
+{
+    const LinesDistancer index(AttributedLines{{Line{Point(-3, -10), Point(-2, 10)}, 7},
+                                               {Line{Point(5, -10), Point(5, 10)}, 9}});
+    EXPECT_EQ(index.attribute(0), 7);
+    EXPECT_EQ(index.attribute(1), 9);
+    // Crossing with the first segment at x = -2.5 is recorded at -2.
+    const auto crossings = index.all_intersections(Line{Point(10, 0), Point(-10, 0)});
+    ASSERT_EQ(crossings.size(), 2u);
+    EXPECT_EQ(crossings[0].line_index, 1u);
+    EXPECT_EQ(crossings[0].point, Point(5, 0));
+    EXPECT_EQ(crossings[1].line_index, 0u);
+    EXPECT_EQ(crossings[1].point, Point(-2, 0));
+    EXPECT_TRUE(LinesDistancer(Lines{}).all_intersections(Line{Point(0, 0), Point(1, 1)}).empty());
+    EXPECT_EQ(LinesDistancer(Lines{}).attribute(0), 0);
+}

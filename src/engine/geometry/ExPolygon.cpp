@@ -166,6 +166,25 @@ Lines to_lines(const ExPolygons &expolygons)
     return out;
 }
 
+Polygons to_polygons(const ExPolygon &expolygon)
+{
+    Polygons out;
+    out.reserve(expolygon.holes.size() + 1);
+    out.push_back(expolygon.contour);
+    out.insert(out.end(), expolygon.holes.begin(), expolygon.holes.end());
+    return out;
+}
+
+Polygons to_polygons(const ExPolygons &expolygons)
+{
+    Polygons out;
+    for (const ExPolygon &expolygon : expolygons) {
+        out.push_back(expolygon.contour);
+        out.insert(out.end(), expolygon.holes.begin(), expolygon.holes.end());
+    }
+    return out;
+}
+
 BoundingBox get_bounding_box(const ExPolygon &expolygon) { return BoundingBox(expolygon.contour.points); }
 
 Polygons to_polygons(const ExPolygons &expolygons)

@@ -65,6 +65,9 @@ using ExPolygons = std::vector<ExPolygon>;
 
 // The segments of every island in order, contour first, then its holes.
 Lines to_lines(const ExPolygons &expolygons);
+// The contour followed by the holes, in order, for each island.
+Polygons to_polygons(const ExPolygon &expolygon);
+Polygons to_polygons(const ExPolygons &expolygons);
 // Points of the contour and all holes together.
 size_t count_points(const ExPolygon &expolygon);
 // Every island's contour points, then its holes' points, island after island.

@@ -59,6 +59,22 @@ bool segments_intersection(const Linef &first, const Linef &second, Vec2d *point
     return true;
 }
 
+double segment_directions_dot(const Linef &first, const Linef &second)
+{
+    return (first.b - first.a).dot(second.b - second.a);
+}
+
+LinesDistancer::LinesDistancer(const AttributedLines &lines) : m_integer(true)
+{
+    m_lines.reserve(lines.size());
+    m_attributes.reserve(lines.size());
+    for (const AttributedLine &line : lines) {
+        m_lines.push_back({to_real(line.line.a), to_real(line.line.b)});
+        m_attributes.push_back(line.attribute);
+    }
+    build();
+}
+
 LinesDistancer::LinesDistancer(const Lines &lines) : m_integer(true)
 {
     m_lines.reserve(lines.size());
@@ -172,26 +188,37 @@ bool LinesDistancer::count_ray_crossings(size_t node, const Vec2d &p, int axis, 
     return true;
 }
 
+LinesDistancer::SideCounts LinesDistancer::side_counts(const Vec2d &p, int axis) const
+{
+    SideCounts counts;
+    if (m_nodes.empty())
+        return counts;
+    if (!count_ray_crossings(0, p, axis, counts.second, counts.first))
+        return {-1, -1};
+    return counts;
+}
+
+int point_in_polygon(const Vec2d &p, const LinesDistancer &lines)
+{
+    if (lines.empty())
+        return 1;
+    // Both sides odd is inside, both even outside; a horizontal line that
+    // disagrees hands over to a vertical one.
+    for (const LinesDistancer::SideCounts counts : {lines.horizontal_side_counts(p), lines.vertical_side_counts(p)}) {
+        if (counts.on_segment())
+            return 0;
+        if (counts.first % 2 == counts.second % 2)
+            return counts.first % 2 == 1 ? -1 : 1;
+    }
+    return 0;
+}
+
 LinesDistancer::SignedDistance LinesDistancer::signed_distance(const Vec2d &p) const
 {
     const Closest closest = closest_segment(p);
     if (closest.index < 0)
         return {};
-    SignedDistance result{closest.nearest, closest.index, std::sqrt(closest.squared_distance)};
-    // Sign by ray parity: both sides odd is inside, both even outside; a
-    // horizontal ray that disagrees hands over to a vertical one.
-    double sign = 0.;
-    for (int axis : {0, 1}) {
-        int before = 0, after = 0;
-        if (!count_ray_crossings(0, p, axis, before, after))
-            break;
-        if (before % 2 == after % 2) {
-            sign = before % 2 == 1 ? -1. : 1.;
-            break;
-        }
-    }
-    result.distance *= sign;
-    return result;
+    return {closest.nearest, closest.index, std::sqrt(closest.squared_distance) * point_in_polygon(p, *this)};
 }
 
 void LinesDistancer::crossings_in(size_t node, const Linef &query, const Vec2d &qmin, const Vec2d &qmax,
@@ -219,6 +246,23 @@ std::vector<LinesDistancer::Crossing> LinesDistancer::segment_crossings(const Ve
     crossings_in(0, Linef{a, b}, a.cwiseMin(b), a.cwiseMax(b), out);
     std::stable_sort(out.begin(), out.end(), [&a](const Crossing &l, const Crossing &r) {
         return (l.point - a).squaredNorm() < (r.point - a).squaredNorm();
+    });
+    return out;
+}
+
+std::vector<LinesDistancer::PointCrossing> LinesDistancer::all_intersections(const Line &segment) const
+{
+    std::vector<PointCrossing> out;
+    if (m_nodes.empty())
+        return out;
+    const Vec2d           a = to_real(segment.a), b = to_real(segment.b);
+    std::vector<Crossing> crossings;
+    crossings_in(0, Linef{a, b}, a.cwiseMin(b), a.cwiseMax(b), crossings);
+    out.reserve(crossings.size());
+    for (const Crossing &c : crossings)
+        out.push_back({Point(coord_t(std::trunc(c.point.x())), coord_t(std::trunc(c.point.y()))), c.line_index});
+    std::stable_sort(out.begin(), out.end(), [&segment](const PointCrossing &l, const PointCrossing &r) {
+        return distance_squared(l.point, segment.a) < distance_squared(r.point, segment.a);
     });
     return out;
 }

@@ -157,6 +157,13 @@ void ExtrusionEntityCollection::replace(size_t index, const ExtrusionEntity &ent
     entities[index] = copy;
 }
 
+void ExtrusionEntityCollection::append(const ExtrusionEntitiesPtr &source)
+{
+    entities.reserve(entities.size() + source.size());
+    for (const ExtrusionEntity *entity : source)
+        entities.push_back(entity->clone());
+}
+
 ExtrusionEntityCollection ExtrusionEntityCollection::flatten(bool preserve_ordering) const
 {
     ExtrusionEntityCollection out;

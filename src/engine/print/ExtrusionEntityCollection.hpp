@@ -55,6 +55,8 @@ public:
     bool empty() const { return entities.empty(); }
     // Deletes the members; the flags stay.
     void clear();
+    // Appends a clone of every entity, in order; the source stays the caller's.
+    void append(const ExtrusionEntitiesPtr &source);
     // Deletes the member at index and stores a clone of entity there.
     void replace(size_t index, const ExtrusionEntity &entity);
     // Clones of every member that is not a collection, nested ones included;

@@ -14,6 +14,13 @@ namespace Zintra {
 class Layer;
 class PrintObject;
 
+namespace FillAdaptive {
+struct CubeOctree;
+}
+namespace FillLightning {
+class Generator;
+}
+
 // The part of a layer that belongs to one print region.
 class LayerRegion
 {
@@ -63,6 +70,17 @@ public:
     Polylines         unsupported_bridge_edges;
     ExtrusionEntityCollection perimeters;
     ExtrusionEntityCollection fills;
+
+    // The region's line for a role at this layer (or the given height); first-layer lines on layer 0.
+    Flow flow(FlowRole role) const;
+    Flow flow(FlowRole role, double layer_height) const;
+    // The line of walls over air: a round bead with thick bridges, else the
+    // inner-wall line at the bridge flow ratio.
+    Flow overhang_wall_flow() const;
+    // Makes the walls of slices (shared by the compatible regions) and writes
+    // the areas left for infill to the two outputs.
+    void make_perimeters(const SurfaceCollection &slices, const std::vector<LayerRegion *> &compatible_regions,
+                         SurfaceCollection &fill_surfaces, ExPolygons &fill_no_overlap);
 
 private:
     Layer             *m_layer;
@@ -136,6 +154,20 @@ public:
     void backup_untyped_slices();
     void restore_untyped_slices();
     void restore_untyped_slices_for_fill();
+    // Walls and infill areas of every region, regions of equal wall settings in one pass.
+    void make_perimeters();
+
+    // Replaces every region's fills with the infill of its fill surfaces, then
+    // the thin fills. The octrees and the lightning generator are borrowed
+    // and may be null.
+    void build_fills(const FillAdaptive::CubeOctree *adaptive_octree, const FillAdaptive::CubeOctree *support_octree,
+                     const FillLightning::Generator *lightning_generator);
+    // The lines the sparse-infill groups of this layer would produce, without extrusions.
+    Polylines sparse_infill_anchor_lines(const FillAdaptive::CubeOctree *adaptive_octree,
+                                         const FillAdaptive::CubeOctree *support_octree,
+                                         const FillLightning::Generator *lightning_generator) const;
+    // Appends the ironing passes of the regions that ask for them to their fills.
+    void build_ironing();
 
 protected:
     size_t          m_id;

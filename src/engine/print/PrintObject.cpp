@@ -49,6 +49,11 @@ PrintObject::~PrintObject()
     SharedObjectRegions::release(m_shared_regions);
 }
 
+BoundingBox PrintObject::bounding_box() const
+{
+    return BoundingBox(Point(-(m_size.x() / 2), -(m_size.y() / 2)), Point(m_size.x() / 2, m_size.y() / 2));
+}
+
 Layer *PrintObject::add_layer(int id, double height, double print_z, double slice_z)
 {
     Layer *layer = new Layer(size_t(id), this, height, print_z, slice_z);

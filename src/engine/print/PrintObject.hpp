@@ -78,6 +78,8 @@ public:
     const PrintInstances &instances() const { return m_instances; }
     // Scaled extent of the object's box; the z extent is exact.
     const Vec3i64 &size() const { return m_size; }
+    // The object's x-y box centred on the origin: the shared origin of every layer's infill pattern.
+    BoundingBox bounding_box() const;
     coord_t height() const { return m_size.z(); }
     double max_z() const { return m_max_z; }
     const Point &center_offset() const { return m_center_offset; }

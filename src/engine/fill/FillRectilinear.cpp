@@ -1,0 +1,82 @@
+#include "fill/FillRectilinear.hpp"
+
+#include "fill/ScanGraphTracer.hpp"
+#include "fill/ScanLines.hpp"
+
+#include <cmath>
+
+namespace Zintra {
+
+namespace {
+
+// The value origin + k * step at or below v.
+coord_t grid_floor(coord_t v, coord_t origin, coord_t step)
+{
+    const coord_t d = v - origin;
+    const coord_t k = d >= 0 ? d / step : -((-d + step - 1) / step);
+    return origin + k * step;
+}
+
+} // namespace
+
+Polylines FillRectilinear::fill_surface(const Surface &surface, const FillParams &params)
+{
+    Polylines out;
+    fill_by_scan_lines(surface, params, 0.f, 0.f, out);
+    return out;
+}
+
+bool FillRectilinear::fill_by_scan_lines(const Surface &surface, const FillParams &params, float angle_offset,
+                                         float pattern_shift, Polylines &out)
+{
+    const size_t first_new = out.size();
+    auto [angle, origin]   = pattern_direction(surface);
+    angle += angle_offset;
+
+    // A spacing or density of zero or less gives no lines rather than an endless grid.
+    const double line_distance = spacing / mm_per_unit / double(params.density);
+    if (!(spacing > 0.) || !(params.density > 0.f) || !std::isfinite(line_distance))
+        return true;
+    coord_t ls = coord_t(line_distance);
+    if (ls <= 0)
+        return true;
+
+    const coord_t first_offset  = coord_t(float((overlap - 0.050000011920928955 * spacing) / mm_per_unit));
+    const coord_t second_offset = coord_t(float((overlap - 0.5 * spacing) / mm_per_unit));
+    const InsetOutlines outlines(surface.expolygon, -angle, first_offset, second_offset);
+    if (outlines.inner_count == 0)
+        return true;
+
+    BoundingBox box(outlines.source.contour.points);
+    const bool  solid = params.density > 0.9999f;
+    if (solid && !params.keep_spacing) {
+        ls      = adjust_solid_spacing(box.size().x, ls);
+        spacing = double(ls) * mm_per_unit;
+    } else {
+        Point grid_origin = origin.rotated(std::cos(-double(angle)), std::sin(-double(angle)));
+        coord_t shift     = scaled(double(pattern_shift)) % ls;
+        if (shift < 0)
+            shift += ls;
+        grid_origin.x -= shift;
+        box.merge(Point(grid_floor(box.min.x, grid_origin.x, ls), grid_floor(box.min.y, grid_origin.y, ls)));
+    }
+
+    const int64_t line_count = (box.max.x - box.min.x - 1 + ls) / ls;
+    coord_t       x0         = box.min.x;
+    if (solid)
+        x0 += (ls + 100) / 2;
+
+    ScanLines lines = slice_by_scan_lines(outlines, line_count, x0, ls);
+    link_crossings_along_contours(outlines, lines, params, max_link_length);
+    // Sweeps that ask for a monotonic order are traced like the others: this build has no monotonic ordering.
+    trace_scan_graph(outlines, lines, out);
+
+    const double c = std::cos(double(angle)), s = std::sin(double(angle));
+    for (size_t i = first_new; i < out.size(); ++i) {
+        out[i].rotate(c, s);
+        out[i].remove_repeated_points();
+    }
+    return true;
+}
+
+} // namespace Zintra

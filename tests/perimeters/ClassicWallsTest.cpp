@@ -1,0 +1,292 @@
+#include "perimeters/PerimeterGenerator.hpp"
+
+#include "clipping/ClipperUtils.hpp"
+#include "print/ExtrusionLoop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Zintra;
+
+namespace {
+
+ExPolygon rect_mm(double x0, double y0, double x1, double y1)
+{
+    return ExPolygon(Polygon({Point(scaled(x0), scaled(y0)), Point(scaled(x1), scaled(y0)),
+                              Point(scaled(x1), scaled(y1)), Point(scaled(x0), scaled(y1))}));
+}
+
+ExPolygon tube_mm(double size, double hole)
+{
+    ExPolygon tube = rect_mm(0, 0, size, size);
+    const double a = (size - hole) / 2.;
+    Polygon      inner = rect_mm(a, a, a + hole, a + hole).contour;
+    inner.reverse();
+    tube.holes.push_back(inner);
+    return tube;
+}
+
+// One layer region's wall pass on hand-made slices with a 0.4 mm nozzle.
+struct WallPass
+{
+    PrintRegionConfig         region;
+    PrintObjectConfig         object;
+    PrintConfig               print;
+    SurfaceCollection         slices;
+    ExPolygons                lower, upper;
+    bool                      has_lower = false;
+    bool                      spiral = false;
+    int                       layer_id = 1;
+    SurfaceCollection         fill_surfaces;
+    ExPolygons                fill_no_overlap;
+    ExtrusionEntityCollection walls, gap_fill;
+
+    WallPass()
+    {
+        print.nozzle_diameter.values = {0.4};
+        print.resolution.value = 0.01;
+        print.enable_arc_fitting.value = false;
+        object.raft_layers.value = 0;
+        object.brim_type.value = btNoBrim;
+        region.wall_loops.value = 3;
+        region.wall_filament.value = 1;
+        region.sparse_infill_density.value = 15.;
+        region.gap_infill_speed.value = 30.;
+        region.filter_out_gap_fill.value = 0.;
+        region.detect_thin_wall.value = false;
+        region.detect_overhang_wall.value = false;
+        region.wall_sequence.value = wsInnerOuter;
+        region.wall_direction.value = wdAuto;
+        region.overhang_reverse.value = false;
+        region.only_one_wall_top.value = false;
+        region.only_one_wall_first_layer.value = false;
+        region.alternate_extra_wall.value = false;
+        region.precise_outer_wall.value = false;
+        region.fuzzy_skin.value = fstNone;
+        region.infill_wall_overlap.value = 15.;
+        region.top_bottom_infill_wall_overlap.value = 25.;
+        upper.push_back(rect_mm(-100, -100, 100, 100));
+    }
+
+    void add(const ExPolygon &island) { slices.append_expolygons({island}, SurfaceType::internal); }
+
+    void run()
+    {
+        const LayerRegionPtrs no_regions;
+        const Flow            line(0.45f, 0.2f, 0.4f);
+        PerimeterGenerator    g(&slices, &no_regions, 0.2, line, &region, &object, &print, spiral, &walls, &gap_fill,
+                                &fill_surfaces, &fill_no_overlap);
+        g.layer_id = layer_id;
+        g.upper_islands = &upper;
+        g.lower_islands = has_lower ? &lower : nullptr;
+        g.outer_wall_flow = line;
+        g.overhang_wall_flow = Flow(0.4f, 0.4f, Flow::bridge_extrusion_spacing(0.4f), 0.4f, true);
+        g.solid_fill_flow = line;
+        g.make_classic_walls();
+    }
+
+    // The loops of island k in print order.
+    std::vector<const ExtrusionLoop *> loops(size_t k = 0) const
+    {
+        std::vector<const ExtrusionLoop *> out;
+        const auto *island = dynamic_cast<const ExtrusionEntityCollection *>(walls.entities.at(k));
+        for (const ExtrusionEntity *e : island->entities)
+            if (const auto *loop = dynamic_cast<const ExtrusionLoop *>(e))
+                out.push_back(loop);
+        return out;
+    }
+};
+
+std::vector<int> inset_order(const std::vector<const ExtrusionLoop *> &loops)
+{
+    std::vector<int> out;
+    for (const ExtrusionLoop *loop : loops)
+        out.push_back(loop->inset_idx);
+    return out;
+}
+
+double fill_area(const SurfaceCollection &surfaces)
+{
+    double area = 0.;
+    for (const Surface &s : surfaces.surfaces)
+        area += s.expolygon.area();
+    return area;
+}
+
+} // namespace
+
+TEST(ClassicWalls, LoopCountAndPrintOrderPerWallSequence)
+{
+    struct Case
+    {
+        WallSequence     sequence;
+        int              loops;
+        int              layer;
+        std::vector<int> order;
+    };
+    for (const Case &c : {Case{wsInnerOuter, 3, 1, {2, 1, 0}}, Case{wsOuterInner, 3, 1, {0, 1, 2}},
+                          Case{wsInnerOuterInner, 4, 1, {3, 2, 0, 1}}, Case{wsInnerOuterInner, 2, 1, {0, 1}},
+                          // Layer 0 keeps the traversal order.
+                          Case{wsInnerOuterInner, 4, 0, {3, 2, 1, 0}}}) {
+        WallPass pass;
+        pass.region.wall_sequence.value = c.sequence;
+        pass.region.wall_loops.value = c.loops;
+        pass.layer_id = c.layer;
+        pass.add(rect_mm(0, 0, 20, 20));
+        pass.run();
+        ASSERT_EQ(pass.walls.entities.size(), 1u);
+        const auto loops = pass.loops();
+        EXPECT_EQ(inset_order(loops), c.order) << "sequence " << c.sequence << " loops " << c.loops;
+        for (const ExtrusionLoop *loop : loops) {
+            EXPECT_GT(loop->polygon().area(), 0.);
+            EXPECT_EQ(loop->paths.front().role(), loop->inset_idx == 0 ? ExtrusionRole::OuterWall : ExtrusionRole::InnerWall);
+        }
+        ASSERT_EQ(pass.fill_surfaces.size(), 1u);
+        EXPECT_EQ(pass.fill_surfaces.surfaces.front().surface_type, SurfaceType::internal);
+    }
+}
+
+TEST(ClassicWalls, TubeNestsHoleLoopsAndHonoursDirection)
+{
+    for (WallDirection direction : {wdAuto, wdClockwise}) {
+        WallPass pass;
+        pass.region.wall_loops.value = 2;
+        pass.region.wall_direction.value = direction;
+        pass.add(tube_mm(20, 10));
+        pass.run();
+        const auto loops = pass.loops();
+        ASSERT_EQ(loops.size(), 4u);
+        // Inside-out around the outline; around the hole its farthest loop first, the hole's outer wall last.
+        std::vector<std::pair<int, bool>> order;
+        for (const ExtrusionLoop *loop : loops) {
+            order.emplace_back(loop->inset_idx, loop->loop_role == WallLoopRole::hole);
+            EXPECT_EQ(loop->polygon().area() > 0., direction == wdAuto);
+        }
+        const std::vector<std::pair<int, bool>> outline_first{{1, false}, {0, false}, {1, true}, {0, true}};
+        const std::vector<std::pair<int, bool>> hole_first{{1, true}, {0, true}, {1, false}, {0, false}};
+        EXPECT_TRUE(order == outline_first || order == hole_first);
+    }
+}
+
+TEST(ClassicWalls, NoWallsLeavesTheIslandToInfill)
+{
+    WallPass pass;
+    pass.region.wall_loops.value = 0;
+    pass.add(rect_mm(0, 0, 10, 10));
+    pass.run();
+    EXPECT_TRUE(pass.walls.empty());
+    EXPECT_NEAR(fill_area(pass.fill_surfaces), 100. / (mm_per_unit * mm_per_unit), 1e-3 / (mm_per_unit * mm_per_unit));
+}
+
+TEST(ClassicWalls, InfillOverlapsTheWalls)
+{
+    // One loop on layer 0: its centre line half a width in, then an inset of
+    // half the outer spacing, less the top/bottom overlap.
+    WallPass pass;
+    pass.region.wall_loops.value = 1;
+    pass.layer_id = 0;
+    pass.add(rect_mm(0, 0, 10, 10));
+    pass.run();
+    const Flow   line(0.45f, 0.2f, 0.4f);
+    const double inset = unscaled(double(scaled(line.spacing) / 2));
+    const double overlap = (inset + unscaled(double(scaled(line.spacing) / 2))) * 0.25;
+    const double loop = unscaled(double(scaled(line.width) / 2));
+    const double filled = unscaled(unscaled(fill_area(pass.fill_surfaces)));
+    EXPECT_NEAR(filled, std::pow(10. - 2. * (loop + inset - overlap), 2.), 0.01);
+    double no_overlap = 0.;
+    for (const ExPolygon &e : pass.fill_no_overlap)
+        no_overlap += unscaled(unscaled(e.area()));
+    EXPECT_NEAR(no_overlap, std::pow(10. - 2. * (loop + inset), 2.), 0.01);
+}
+
+TEST(ClassicWalls, ThinFinBecomesThinWallOrNarrowLoop)
+{
+    {
+        WallPass pass;
+        pass.region.detect_thin_wall.value = true;
+        pass.add(rect_mm(0, 0, 0.3, 20));
+        pass.run();
+        ASSERT_EQ(pass.walls.entities.size(), 1u);
+        const auto *island = static_cast<const ExtrusionEntityCollection *>(pass.walls.entities[0]);
+        ASSERT_FALSE(island->entities.empty());
+        for (const ExtrusionEntity *e : island->entities) {
+            EXPECT_FALSE(e->is_loop());
+            EXPECT_EQ(e->role(), ExtrusionRole::OuterWall);
+        }
+    }
+    {
+        WallPass pass;
+        // Narrower than one loop and smaller than the narrow-island area.
+        pass.add(rect_mm(0, 0, 0.5, 12));
+        pass.run();
+        const auto loops = pass.loops();
+        ASSERT_EQ(loops.size(), 1u);
+        const Flow line(0.45f, 0.2f, 0.4f);
+        EXPECT_NEAR(loops[0]->paths.front().width, unscaled(scaled(line.width) - 0.11 * scaled(line.spacing)), 1e-4);
+        EXPECT_TRUE(pass.fill_surfaces.empty());
+    }
+}
+
+TEST(ClassicWalls, GapFillWhereThePartIsNarrow)
+{
+    WallPass pass;
+    pass.region.wall_loops.value = 2;
+    pass.add(rect_mm(0, 0, 2.0, 20));
+    pass.run();
+    ASSERT_FALSE(pass.gap_fill.empty());
+    for (const ExtrusionEntity *e : pass.gap_fill.entities)
+        EXPECT_EQ(e->role(), ExtrusionRole::GapInfill);
+
+    WallPass without;
+    without.region.wall_loops.value = 2;
+    without.region.gap_infill_speed.value = 0.;
+    without.add(rect_mm(0, 0, 2.0, 20));
+    without.run();
+    EXPECT_TRUE(without.gap_fill.empty());
+}
+
+TEST(ClassicWalls, OverhangingShelfIsSplitAndGraded)
+{
+    WallPass pass;
+    pass.region.wall_loops.value = 1;
+    pass.region.detect_overhang_wall.value = true;
+    pass.region.overhang_speed_classic.value = true;
+    pass.region.enable_overhang_speed.value = true;
+    pass.has_lower = true;
+    // The right side leans out over the lower layer's edge: supported at the
+    // bottom, graded across the bands, over air at the top.
+    pass.lower.push_back(rect_mm(0, 0, 10, 20));
+    pass.add(ExPolygon(Polygon({Point(0, 0), Point(scaled(10.), 0), Point(scaled(10.6), scaled(20.)), Point(0, scaled(20.))})));
+    pass.run();
+    const auto loops = pass.loops();
+    ASSERT_EQ(loops.size(), 1u);
+    bool over_air = false, supported = false, graded = false;
+    for (const ExtrusionPath &path : loops[0]->paths) {
+        EXPECT_GE(path.overhang_degree, 0.);
+        EXPECT_LE(path.overhang_degree, 5.);
+        over_air |= path.role() == ExtrusionRole::OverhangWall && path.overhang_degree == 5.;
+        supported |= path.role() == ExtrusionRole::OuterWall && path.overhang_degree == 0.;
+        graded |= path.overhang_degree > 0. && path.overhang_degree < 5.;
+    }
+    EXPECT_TRUE(over_air);
+    EXPECT_TRUE(supported);
+    EXPECT_TRUE(graded);
+    // The pieces still form one closed ring.
+    for (size_t i = 0; i < loops[0]->paths.size(); ++i)
+        EXPECT_EQ(loops[0]->paths[i].last_point(), loops[0]->paths[(i + 1) % loops[0]->paths.size()].first_point());
+}
+
+TEST(ClassicWalls, SpiralLayerWallsOnlyTheLargestPart)
+{
+    WallPass pass;
+    pass.spiral = true;
+    pass.region.wall_loops.value = 1;
+    // Two blocks joined by a 0.2 mm web fall apart at the first shell.
+    pass.add(union_to_expolygons(ExPolygons{rect_mm(0, 0, 10, 10), rect_mm(10, 4.9, 30, 5.1), rect_mm(30, 0, 50, 10)})
+                 .front());
+    pass.run();
+    const auto loops = pass.loops();
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_GT(loops[0]->polygon().bounding_box().min.x, scaled(25.));
+}
