@@ -108,9 +108,9 @@ TEST_F(BackupManager, RemovalKeepsOrDropsTheFolder)
     {
         Manager manager(1ms);
         manager.remove_backup(manager_model, false);
-        ASSERT_TRUE(eventually([&] { return !fs::exists(folder + "/.3mf"); }));
+        // The thread empties the object parts by removing and making their folder again.
+        ASSERT_TRUE(eventually([&] { return !fs::exists(folder + "/.3mf") && fs::exists(folder + "/3D/Objects"); }));
         EXPECT_TRUE(fs::exists(folder + "/lock.txt"));
-        EXPECT_TRUE(fs::exists(folder + "/3D/Objects"));
 
         manager.remove_backup(manager_model, true);
         ASSERT_TRUE(eventually([&] { return !manager.pending_ui_tasks().empty() || !fs::exists(folder + "/.3mf"); }));

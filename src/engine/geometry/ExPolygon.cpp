@@ -187,16 +187,6 @@ Polygons to_polygons(const ExPolygons &expolygons)
 
 BoundingBox get_bounding_box(const ExPolygon &expolygon) { return BoundingBox(expolygon.contour.points); }
 
-Polygons to_polygons(const ExPolygons &expolygons)
-{
-    Polygons out;
-    for (const ExPolygon &ex : expolygons) {
-        out.push_back(ex.contour);
-        out.insert(out.end(), ex.holes.begin(), ex.holes.end());
-    }
-    return out;
-}
-
 BoundingBox get_bounding_box(const ExPolygons &expolygons)
 {
     BoundingBox box;

@@ -80,8 +80,6 @@ BoundingBox get_bounding_box(const ExPolygons &expolygons);
 bool contains(const ExPolygons &expolygons, const Point &p);
 // The merged boxes of the contours rotated by angle; undefined for an empty list.
 BoundingBox get_bounding_box_rotated(const ExPolygons &expolygons, double angle);
-// Every contour followed by its holes.
-Polygons to_polygons(const ExPolygons &expolygons);
 // Moves the islands of src to the end of dst; src is left empty.
 void append(ExPolygons &dst, ExPolygons &&src);
 // Keeps only the island whose contour has the largest signed area (the first of equals).

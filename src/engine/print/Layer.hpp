@@ -71,12 +71,6 @@ public:
     ExtrusionEntityCollection perimeters;
     ExtrusionEntityCollection fills;
 
-    // The region's line for a role at this layer (or the given height); first-layer lines on layer 0.
-    Flow flow(FlowRole role) const;
-    Flow flow(FlowRole role, double layer_height) const;
-    // The line of walls over air: a round bead with thick bridges, else the
-    // inner-wall line at the bridge flow ratio.
-    Flow overhang_wall_flow() const;
     // Makes the walls of slices (shared by the compatible regions) and writes
     // the areas left for infill to the two outputs.
     void make_perimeters(const SurfaceCollection &slices, const std::vector<LayerRegion *> &compatible_regions,
@@ -141,8 +135,6 @@ public:
     // A new empty part of this layer for the print region.
     LayerRegion *add_region(const PrintRegion *print_region);
     void clear_regions();
-    // Generates the walls of every region.
-    void make_perimeters();
     // No region holds slices.
     bool empty() const;
     // Rebuilds lslices from the regions' slices, in travel order.

@@ -1,5 +1,5 @@
-// A layer region's flows and its wall entry: fills a wall generator record
-// for the region and runs the wall pass.
+// A layer region's wall entry: fills a wall generator record for the region
+// and runs the wall pass.
 #include "perimeters/PerimeterGenerator.hpp"
 #include "print/Layer.hpp"
 #include "print/Print.hpp"
@@ -8,26 +8,6 @@
 #include <cmath>
 
 namespace Zintra {
-
-Flow LayerRegion::flow(FlowRole role) const { return flow(role, m_layer->height); }
-
-Flow LayerRegion::flow(FlowRole role, double layer_height) const
-{
-    return m_region->flow(*m_layer->object(), role, layer_height, m_layer->id() == 0);
-}
-
-Flow LayerRegion::overhang_wall_flow() const
-{
-    const PrintObject &object = *m_layer->object();
-    const float        ratio = float(m_region->config().bridge_flow.value);
-    if (object.config().thick_bridges.value) {
-        const float nozzle = nozzle_diameter_of(object.print()->config(), int(m_region->extruder(FlowRole::InnerWall)));
-        const float diameter = std::sqrt(ratio) * nozzle;
-        return Flow(diameter, diameter, Flow::bridge_extrusion_spacing(diameter), nozzle, true);
-    }
-    const Flow inner = flow(FlowRole::InnerWall);
-    return inner.with_cross_section(float(inner.mm3_per_mm() * ratio));
-}
 
 void LayerRegion::make_perimeters(const SurfaceCollection &slices, const std::vector<LayerRegion *> &compatible_regions,
                                   SurfaceCollection &fill_surfaces, ExPolygons &fill_no_overlap)
@@ -50,7 +30,7 @@ void LayerRegion::make_perimeters(const SurfaceCollection &slices, const std::ve
         generator.lower_islands = &m_layer->layer_below->lslices;
     generator.layer_id = int32_t(m_layer->id());
     generator.outer_wall_flow = flow(FlowRole::OuterWall);
-    generator.overhang_wall_flow = overhang_wall_flow();
+    generator.overhang_wall_flow = bridge_extrusion_flow(FlowRole::InnerWall, m_layer->object()->config().thick_bridges.value);
     generator.solid_fill_flow = flow(FlowRole::SolidInfill);
     // Until the variable-width pass exists, "arachne" layers take the classic pass too.
     generator.make_classic_walls();

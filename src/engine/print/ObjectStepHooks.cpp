@@ -6,8 +6,6 @@
 
 namespace Zintra {
 
-void Layer::make_perimeters() {}
-
 void PrintObject::convert_holes_to_polyholes() {}
 
 void PrintObject::group_first_layer_by_volume(const LayerPtrs &, size_t) {}
