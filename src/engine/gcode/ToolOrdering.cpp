@@ -3,6 +3,7 @@
 #include "clipping/ClipperUtils.hpp"
 #include "gcode/ExtruderSequence.hpp"
 #include "gcode/LayerPrintSequence.hpp"
+#include "gcode/PrintObjectLookup.hpp"
 #include "platform/Exception.hpp"
 #include "print/Print.hpp"
 
@@ -62,16 +63,11 @@ std::optional<ExtrusionRole> first_path_role(const ExtrusionEntity &entity)
 // The extruders the objects' regions print with, distinct.
 size_t count_object_extruders(const Print &print)
 {
-    std::set<const PrintRegion *> regions;
+    std::set<unsigned int> extruders;
     for (const PrintObject *object : print.objects())
-        for (const Layer *layer : object->layers())
-            for (const LayerRegion *region : layer->regions())
-                regions.insert(&region->region());
-    std::vector<unsigned int> extruders;
-    for (const PrintRegion *region : regions)
-        PrintRegion::collect_region_extruders(print.config(), region->config(), false, extruders);
-    std::sort(extruders.begin(), extruders.end());
-    return size_t(std::unique(extruders.begin(), extruders.end()) - extruders.begin());
+        for (unsigned int e : object_region_extruders(*object))
+            extruders.insert(e);
+    return extruders.size();
 }
 
 // The smallest max_layer_height over the extruders, 0 standing for three
@@ -132,13 +128,6 @@ double absolute_width(const ConfigOptionFloatOrPercent &width, const PrintConfig
     return std::abs(width.get_abs_value(nozzle));
 }
 
-template<class Layers> auto find_layer_at(const Layers &layers, double print_z) -> std::remove_cvref_t<decltype(layers.front())>
-{
-    auto it = std::lower_bound(layers.begin(), layers.end(), print_z - height_epsilon,
-                               [](const auto *layer, double z) { return layer->print_z < z; });
-    return it != layers.end() && std::abs((*it)->print_z - print_z) < height_epsilon ? *it : nullptr;
-}
-
 // A lone "any" extruder becomes last; otherwise a leading "any" goes and last moves to the front.
 void continue_from(std::vector<unsigned int> &extruders, unsigned int last)
 {
@@ -161,12 +150,6 @@ void make_zero_based(std::vector<LayerTools> &layers)
 }
 
 } // namespace
-
-const Layer *object_layer_at(const PrintObject &object, double print_z) { return find_layer_at(object.layers(), print_z); }
-const SupportLayer *object_support_layer_at(const PrintObject &object, double print_z)
-{
-    return find_layer_at(object.support_layers(), print_z);
-}
 
 bool extruder_flag(const ConfigOptionBools &option, unsigned int extruder)
 {

@@ -1,5 +1,6 @@
 #include "gcode/WipingExtrusions.hpp"
 
+#include "gcode/PrintObjectLookup.hpp"
 #include "gcode/ToolOrdering.hpp"
 #include "print/Print.hpp"
 

@@ -14,21 +14,16 @@
 namespace Zintra {
 
 class ExtrusionEntityCollection;
-class Layer;
 class LayerTools;
 class Print;
 class PrintConfig;
 class PrintObject;
 class PrintRegion;
-class SupportLayer;
 
 // One entry per copy of a print object: -1 prints with the usual extruder,
 // a value >= 0 is the zero-based extruder that prints this copy instead.
 using PerCopyExtruders = boost::container::small_vector<int32_t, 3>;
 
-// The object's layer (support layer) whose print height lies within 1e-4 mm; null for none.
-const Layer        *object_layer_at(const PrintObject &object, double print_z);
-const SupportLayer *object_support_layer_at(const PrintObject &object, double print_z);
 // A per-extruder switch: the extruder's entry, the first past the end, false for an empty list.
 bool extruder_flag(const ConfigOptionBools &option, unsigned int extruder);
 
