@@ -131,3 +131,19 @@ TEST(AvoidCrossingPerimeters, RoutesOutsideAroundHolesInWorldCoordinates)
     EXPECT_FALSE(f.planner.external_boundary().empty());
     EXPECT_TRUE(f.planner.internal_boundary().empty());
 }
+
+TEST(AvoidCrossingPerimeters, SupportLayersRouteAgainstTheObjectLayerBelow)
+{
+    IslandWithHole f;
+    SupportLayer *support = f.object->add_support_layer(0, 0, 0.2, 0.4);
+    f.planner.prepare_layer(*support);
+    bool skip = false;
+    TravelContext context;
+    context.layer = support;
+    context.last_pos = across_from;
+    const Polyline route = f.planner.plan_travel(context, across_to, skip);
+    EXPECT_FALSE(f.planner.internal_boundary().empty());
+    EXPECT_EQ(route.points.front(), across_from);
+    EXPECT_EQ(route.points.back(), across_to);
+    EXPECT_FALSE(f.crosses_hole(route));
+}

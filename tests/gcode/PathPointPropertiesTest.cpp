@@ -45,6 +45,9 @@ TEST(PathPointProperties, SubdivisionOnlyWithAPositiveLength)
     EXPECT_EQ(estimate_point_properties(line, below, 0.4, -1., 0.).size(), 2u);
     EXPECT_EQ(estimate_point_properties(line, below, 0.4, 1., 0.).size(), 7u);
     EXPECT_TRUE(estimate_point_properties({}, below, 0.4, 1., 0.).empty());
+    // A vanishing maximum length subdivides at the minimum spacing (a quarter width) instead of without end.
+    EXPECT_EQ(estimate_point_properties(line, below, 0.4, 1e-300, 0.).size(), 61u);
+    EXPECT_LE(estimate_point_properties(line, below, 0., 1e-300, 0.).size(), 10001u);
 }
 
 TEST(PathPointProperties, TurnRatesOfLoopsAndTinyPaths)

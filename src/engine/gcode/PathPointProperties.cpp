@@ -92,7 +92,9 @@ Properties subdivide(const Properties &in, const LinesDistancer &index, double m
         const double length2 = (n.point_mm - c.point_mm).squaredNorm();
         if (length2 == 0.)
             continue;
-        const double t = std::sqrt(max_length * max_length / length2);
+        // Pieces never shorter than the minimum spacing, nor than a ten-thousandth
+        // of the segment: a tiny maximum length cannot flood the path.
+        const double t = std::max(std::max(max_length, min_spacing) / std::sqrt(length2), 1e-4);
         const auto   steps = size_t(1. / t);
         for (size_t j = 1; j <= steps; ++j) {
             const Vec2d p = c.point_mm * (1. - double(j) * t) + n.point_mm * (double(j) * t);
