@@ -68,6 +68,10 @@ TEST(ToolOrdering, EmptyPlanLookupIsAnError)
     const ToolOrdering object_plan(*object, ToolOrdering::none);
     EXPECT_TRUE(object_plan.empty());
     EXPECT_EQ(object_plan.first_used_extruder(), ToolOrdering::none);
+    // A plate whose only object has no layers yet plans nothing.
+    const ToolOrdering plate_plan(f.print, ToolOrdering::none);
+    EXPECT_TRUE(plate_plan.empty());
+    EXPECT_EQ(plate_plan.last_used_extruder(), ToolOrdering::none);
 }
 
 TEST(ToolOrdering, AnyExtruderContinuesTheLayerBelow)

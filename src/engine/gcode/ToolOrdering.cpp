@@ -245,7 +245,8 @@ ToolOrdering::ToolOrdering(const Print &print, unsigned int first_extruder, bool
     if (first_extruder == none) {
         std::vector<const Layer *> first_layers;
         for (const PrintObject *object : print.objects())
-            first_layers.push_back(object->layers().front());
+            if (!object->layers().empty())
+                first_layers.push_back(object->layers().front());
         const double line_width = absolute_width(print.config().initial_layer_line_width, print.config());
         first_layer_order = first_layer_order_of(first_layers, 0.2 * line_width, print.full_print_config());
     }
