@@ -105,6 +105,8 @@ TEST(LinesDistancer, QueriesAgreeWithBruteForceOnRandomSegments)
                     near.push_back(i);
             }
             EXPECT_DOUBLE_EQ(index.closest_segment(p).squared_distance, best);
+            // Any hint, near or far, only changes where the search starts.
+            EXPECT_DOUBLE_EQ(index.closest_segment(p, int64_t(size_t(q) % count)).squared_distance, best);
             std::vector<size_t> found = index.segments_within_radius(p, 64.);
             std::sort(found.begin(), found.end());
             EXPECT_EQ(found, near);

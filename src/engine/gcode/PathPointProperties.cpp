@@ -20,7 +20,13 @@ Properties sample_crossings(const Points &path, const LinesDistancer &index, dou
 {
     Properties out;
     out.reserve(path.size() * 3 / 2);
-    auto distance_at = [&](const Vec2d &p) { return float(index.signed_distance(p).distance + boundary_offset); };
+    // Neighbouring points have neighbouring nearest segments: each query starts from the last answer.
+    int64_t hint = -1;
+    auto distance_at = [&](const Vec2d &p) {
+        const LinesDistancer::SignedDistance found = index.signed_distance(p, hint);
+        hint = found.index;
+        return float(found.distance + boundary_offset);
+    };
     for (const Point &scaled_point : path) {
         const Vec2d p(unscaled(double(scaled_point.x)), unscaled(double(scaled_point.y)));
         const float d = distance_at(p);
@@ -86,7 +92,9 @@ Properties subdivide(const Properties &in, const LinesDistancer &index, double m
         const double length2 = (n.point_mm - c.point_mm).squaredNorm();
         if (length2 == 0.)
             continue;
-        const double t = std::sqrt(max_length * max_length / length2);
+        // Pieces never shorter than the minimum spacing, nor than a ten-thousandth
+        // of the segment: a tiny maximum length cannot flood the path.
+        const double t = std::max(std::max(max_length, min_spacing) / std::sqrt(length2), 1e-4);
         const auto   steps = size_t(1. / t);
         for (size_t j = 1; j <= steps; ++j) {
             const Vec2d p = c.point_mm * (1. - double(j) * t) + n.point_mm * (double(j) * t);
@@ -98,41 +106,105 @@ Properties subdivide(const Properties &in, const LinesDistancer &index, double m
     return out;
 }
 
+// The walk of one point at a time, for loops shorter than the walk.
+std::vector<Vec2d> walk_each(const Properties &points, const std::vector<float> &seg, double h, bool forward)
+{
+    const size_t n = points.size();
+    auto prev = [n](size_t i) { return i > 0 ? i - 1 : n - 1; };
+    auto next = [n](size_t i) { return i + 1 < n ? i + 1 : 0; };
+    std::vector<Vec2d> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        out[i] = points[i].point_mm;
+        size_t k = i;
+        double acc = 0.;
+        while (acc < h) {
+            const size_t s = forward ? next(k) : prev(k);
+            if (s == k)
+                break;
+            const double l = double(forward ? seg[s] : seg[k]);
+            if (acc + l > h) {
+                out[i] = points[k].point_mm + (h - acc) * unit_or_self(points[s].point_mm - points[k].point_mm);
+                break;
+            }
+            k = s;
+            acc += l;
+        }
+    }
+    return out;
+}
+
+// The point at arc distance h behind (ahead of) each point along the path, or
+// the point itself when the path ends first or the walk lands exactly on a
+// vertex. Walking one point at a time costs the points within h per point, so
+// the walks of consecutive points share one running window instead: with
+// running arc lengths A, the walk from v stops on the first edge (u, u + 1)
+// that takes it past h, and u only moves forward as v does. A loop is
+// unrolled three times and walked from its middle copy.
+std::vector<Vec2d> points_at_arc_distance(const Properties &points, const std::vector<float> &seg, bool looped, double h,
+                                          bool forward)
+{
+    const size_t n = points.size();
+    const size_t copies = looped ? 3 : 1;
+    const size_t m = n * copies;
+    // arc[v]: length from virtual point 0 to v; edge v-1 -> v has length seg[v % n].
+    std::vector<double> arc(m, 0.);
+    for (size_t v = 1; v < m; ++v)
+        arc[v] = arc[v - 1] + double(seg[v % n]);
+    auto at = [&](size_t v) -> const Vec2d & { return points[v % n].point_mm; };
+    const size_t first = looped ? n : 0;
+    std::vector<Vec2d> out(n);
+    size_t bound = forward ? first : 0;
+    for (size_t v = first; v < first + n; ++v) {
+        out[v - first] = at(v);
+        if (forward) {
+            // Smallest w > v with arc[w] - arc[v] > h, at most one loop (or the path's end) ahead.
+            const size_t last = looped ? v + n : n - 1;
+            bound = std::max(bound, v + 1);
+            while (bound <= last && arc[bound] - arc[v] <= h)
+                ++bound;
+            if (bound > last || bound > m - 1)
+                continue;
+            const size_t k = bound - 1;
+            const double acc = arc[k] - arc[v];
+            if (k > v && acc >= h)
+                continue;
+            out[v - first] = at(k) + (h - acc) * unit_or_self(at(bound) - at(k));
+        } else {
+            // Largest u < v with arc[v] - arc[u] > h, at most one loop (or the path's start) behind.
+            const size_t lowest = looped ? v - n : 0;
+            bound = std::max(bound, lowest);
+            while (bound + 1 < v && arc[v] - arc[bound + 1] > h)
+                ++bound;
+            if (v == 0 || bound >= v || arc[v] - arc[bound] <= h)
+                continue;
+            const size_t k = bound + 1;
+            const double acc = arc[v] - arc[k];
+            if (k < v && acc >= h)
+                continue;
+            out[v - first] = at(k) + (h - acc) * unit_or_self(at(bound) - at(k));
+        }
+    }
+    return out;
+}
+
 void add_turn_rates(Properties &points)
 {
     const size_t n = points.size();
     const bool   looped = points.front().point_mm == points.back().point_mm;
     auto prev = [&](size_t i) { return i > 0 ? i - 1 : looped ? n - 1 : 0; };
-    auto next = [&](size_t i) { return i + 1 < n ? i + 1 : looped ? 0 : n - 1; };
     std::vector<float> seg(n);
     double             total = 0.;
     for (size_t i = 0; i < n; ++i)
         total += seg[i] = float((points[prev(i)].point_mm - points[i].point_mm).norm());
     if (total <= 1e-4)
         return;
-    // Walks h along the path from i; step gives the neighbour, length the edge length to it.
-    auto walk = [&](size_t i, double h, auto step, auto length) {
-        size_t k = i;
-        double acc = 0.;
-        while (acc < h) {
-            const size_t s = step(k);
-            if (s == k)
-                break;
-            const double l = length(k);
-            if (acc + l > h)
-                return Vec2d(points[k].point_mm + (h - acc) * unit_or_self(points[s].point_mm - points[k].point_mm));
-            k = s;
-            acc += l;
-        }
-        return points[i].point_mm;
-    };
     for (double window : {3., 9., 16.}) {
         const double h = window / 2.;
+        // A loop shorter than the walk goes round it more than once: walk it point by point.
+        const std::vector<Vec2d> backs = looped && total <= h ? walk_each(points, seg, h, false) : points_at_arc_distance(points, seg, looped, h, false);
+        const std::vector<Vec2d> fronts = looped && total <= h ? walk_each(points, seg, h, true) : points_at_arc_distance(points, seg, looped, h, true);
         for (size_t i = 0; i < n; ++i) {
-            // Each step uses the length of the edge it walks: seg[k] links k to prev(k).
-            const Vec2d back = walk(i, h, prev, [&](size_t k) { return double(seg[k]); });
-            const Vec2d front = walk(i, h, next, [&](size_t k) { return double(seg[next(k)]); });
-            const Vec2d u = points[i].point_mm - back, v = front - points[i].point_mm;
+            const Vec2d u = points[i].point_mm - backs[i], v = fronts[i] - points[i].point_mm;
             const float c = float(std::atan2(u.x() * v.y() - u.y() * v.x(), u.dot(v)) / window);
             if (std::abs(c) > std::abs(points[i].turn_rate))
                 points[i].turn_rate = c;

@@ -145,46 +145,57 @@ void LinesDistancer::closest_in(size_t node, const Vec2d &p, Closest &best) cons
             best = {projection.squared_distance, n.index, projection.nearest};
         return;
     }
+    // A child holding p first (the left one when both do), else the nearer (the right one on a tie).
     const size_t children[2] = {2 * node + 1, 2 * node + 2};
-    bool         visited[2] = {false, false};
-    for (int i = 0; i < 2; ++i)
-        if (box_contains(m_nodes[children[i]], p)) {
-            closest_in(children[i], p, best);
-            visited[i] = true;
-        }
     const double distances[2] = {box_squared_distance(m_nodes[children[0]], p),
                                  box_squared_distance(m_nodes[children[1]], p)};
-    const int    first = distances[0] < distances[1] ? 0 : 1;
+    const int first = box_contains(m_nodes[children[0]], p)   ? 0
+                      : box_contains(m_nodes[children[1]], p) ? 1
+                      : distances[0] < distances[1]           ? 0
+                                                              : 1;
     for (int i : {first, 1 - first})
-        if (!visited[i] && distances[i] < best.squared_distance)
+        if (distances[i] < best.squared_distance)
             closest_in(children[i], p, best);
 }
 
-LinesDistancer::Closest LinesDistancer::closest_segment(const Vec2d &p) const
+LinesDistancer::Closest LinesDistancer::closest_segment(const Vec2d &p, int64_t hint) const
 {
     Closest best;
+    if (hint >= 0 && size_t(hint) < m_lines.size()) {
+        const SegmentProjection projection = project(p, size_t(hint));
+        best = {projection.squared_distance, hint, projection.nearest};
+    }
     if (!m_nodes.empty())
         closest_in(0, p, best);
     return best;
 }
 
-bool LinesDistancer::count_ray_crossings(size_t node, const Vec2d &p, int axis, int &before, int &after) const
+bool LinesDistancer::count_ray_crossings(size_t root, const Vec2d &p, int axis, int &before, int &after) const
 {
-    const Node &n = m_nodes[node];
-    const int   range = 1 - axis;
-    if (n.index == empty_node || p[range] < n.box_min[range] || p[range] > n.box_max[range])
-        return true;
-    if (n.index == inner_node)
-        return count_ray_crossings(2 * node + 1, p, axis, before, after) &&
-               count_ray_crossings(2 * node + 2, p, axis, before, after);
-    const Linef &line = m_lines[size_t(n.index)];
-    if (p[range] < std::min(line.a[range], line.b[range]) || p[range] >= std::max(line.a[range], line.b[range]))
-        return true;
-    const double along = line.a[axis] + (p[range] - line.a[range]) * (line.b[axis] - line.a[axis]) /
-                                            (line.b[range] - line.a[range]);
-    if (along == p[axis])
-        return false;
-    ++(along < p[axis] ? before : after);
+    const int range = 1 - axis;
+    // Depth-first without recursion: the tree is balanced, so its depth stays far below the stack.
+    size_t stack[128];
+    size_t top = 0;
+    stack[top++] = root;
+    while (top > 0) {
+        const Node &n = m_nodes[stack[--top]];
+        if (n.index == empty_node || p[range] < n.box_min[range] || p[range] > n.box_max[range])
+            continue;
+        if (n.index == inner_node) {
+            const size_t node = size_t(&n - m_nodes.data());
+            stack[top++] = 2 * node + 2;
+            stack[top++] = 2 * node + 1;
+            continue;
+        }
+        const Linef &line = m_lines[size_t(n.index)];
+        if (p[range] < std::min(line.a[range], line.b[range]) || p[range] >= std::max(line.a[range], line.b[range]))
+            continue;
+        const double along = line.a[axis] + (p[range] - line.a[range]) * (line.b[axis] - line.a[axis]) /
+                                                (line.b[range] - line.a[range]);
+        if (along == p[axis])
+            return false;
+        ++(along < p[axis] ? before : after);
+    }
     return true;
 }
 
@@ -213,9 +224,9 @@ int point_in_polygon(const Vec2d &p, const LinesDistancer &lines)
     return 0;
 }
 
-LinesDistancer::SignedDistance LinesDistancer::signed_distance(const Vec2d &p) const
+LinesDistancer::SignedDistance LinesDistancer::signed_distance(const Vec2d &p, int64_t hint) const
 {
-    const Closest closest = closest_segment(p);
+    const Closest closest = closest_segment(p, hint);
     if (closest.index < 0)
         return {};
     return {closest.nearest, closest.index, std::sqrt(closest.squared_distance) * point_in_polygon(p, *this)};

@@ -105,10 +105,13 @@ public:
     // The value an attributed segment was built with; 0 for the other kinds.
     int64_t attribute(size_t line) const { return m_attributes.empty() ? 0 : m_attributes[line]; }
 
-    Closest closest_segment(const Vec2d &p) const;
+    // A hint (a segment likely near p, such as the answer for a neighbouring
+    // point) starts the search with a tight bound; among equally near segments
+    // it may then be the one returned.
+    Closest closest_segment(const Vec2d &p, int64_t hint = -1) const;
     // Negative inside the closed contours, positive outside, 0 when the parity
     // tests cannot decide; +infinity with index -1 for an empty index.
-    SignedDistance signed_distance(const Vec2d &p) const;
+    SignedDistance signed_distance(const Vec2d &p, int64_t hint = -1) const;
     // Every crossing with segment a-b, nearest to a first.
     std::vector<Crossing> segment_crossings(const Vec2d &a, const Vec2d &b) const;
     // The same over scaled coordinates: crossing points truncated toward zero.

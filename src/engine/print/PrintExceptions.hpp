@@ -30,6 +30,20 @@ private:
     uint64_t m_object_id;
 };
 
+// Several objects that cannot be printed, reported together in the order they were met.
+class SlicingErrors : public Exception
+{
+public:
+    explicit SlicingErrors(std::vector<SlicingError> errors) : Exception("Errors"), m_errors(std::move(errors)) {}
+    const std::vector<SlicingError> &errors() const { return m_errors; }
+
+private:
+    std::vector<SlicingError> m_errors;
+};
+
+// The export cannot go on because of the plate or its settings, such as a malformed setting.
+ZINTRA_DECLARE_EXCEPTION(ExportError, CriticalException);
+
 // The result of a print validation: an empty message means no problem.
 struct StringObjectException
 {
