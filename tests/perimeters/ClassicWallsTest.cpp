@@ -290,3 +290,29 @@ TEST(ClassicWalls, SpiralLayerWallsOnlyTheLargestPart)
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_GT(loops[0]->polygon().bounding_box().min.x, scaled(25.));
 }
+
+TEST(ClassicWalls, CounterboreFloorGoesToInfillBeforeTheWalls)
+{
+    WallPass pass;
+    pass.region.wall_loops.value = 2;
+    pass.region.counterbore_hole_bridging.value = chbFilled;
+    pass.has_lower = true;
+    ExPolygon below = rect_mm(0, 0, 20, 20);
+    below.holes.push_back(rect_mm(5, 5, 15, 15).contour);
+    below.holes.back().make_clockwise();
+    pass.lower = {below};
+    ExPolygon block = rect_mm(0, 0, 20, 20);
+    block.holes.push_back(rect_mm(8, 8, 12, 12).contour);
+    block.holes.back().make_clockwise();
+    pass.add(block);
+    pass.run();
+    // The hole walls run around the 12 mm floor, not around the 4 mm hole.
+    for (const ExtrusionLoop *loop : pass.loops())
+        if (loop->loop_role == WallLoopRole::hole) {
+            EXPECT_GT(loop->polygon().bounding_box().size().x, scaled(12.));
+        }
+    bool floor = false;
+    for (const Surface &s : pass.fill_surfaces.surfaces)
+        floor |= s.expolygon.holes.empty() && std::abs(s.expolygon.area() * mm_per_unit * mm_per_unit - 144.) < 1.;
+    EXPECT_TRUE(floor);
+}

@@ -252,8 +252,9 @@ void PerimeterGenerator::make_classic_walls()
     narrow_outer_wall_overhang_bands = make_overhang_bands(narrow_outer_wall_flow.width);
     narrow_outer_wall_overhang_range = overhang_band_range(narrow_outer_wall_flow.width);
 
-    const Surfaces surfaces = slices->surfaces;
-    ExPolygons     outlines;
+    Surfaces surfaces = slices->surfaces;
+    bridge_unsupported_areas(surfaces, run.inner_spacing, run.outer_width);
+    ExPolygons outlines;
     outlines.reserve(surfaces.size());
     for (const Surface &surface : surfaces)
         outlines.push_back(surface.expolygon);

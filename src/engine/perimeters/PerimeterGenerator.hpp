@@ -106,6 +106,9 @@ public:
     void start_pass();
     // Constant-width loops, thin walls, gap fill and the infill areas.
     void make_classic_walls();
+    // Moves the unsupported parts of the surfaces that bridges can span
+    // (counterbore floors) to the fill surfaces before any wall is made.
+    void bridge_unsupported_areas(Surfaces &surfaces, coord_t inner_spacing, coord_t outer_width);
 
     // Millimetres: the nozzle of the wall filament (the first when out of range).
     double wall_nozzle_diameter() const;
