@@ -316,3 +316,28 @@ TEST(ClassicWalls, CounterboreFloorGoesToInfillBeforeTheWalls)
         floor |= s.expolygon.holes.empty() && std::abs(s.expolygon.area() * mm_per_unit * mm_per_unit - 144.) < 1.;
     EXPECT_TRUE(floor);
 }
+
+TEST(ClassicWalls, SingleTopWallLeavesUncoveredPartsOneLoop)
+{
+    WallPass pass;
+    pass.region.only_one_wall_top.value = true;
+    pass.region.min_width_top_surface = ConfigOptionFloatOrPercent(0., false);
+    pass.region.sparse_infill_line_width = ConfigOptionFloatOrPercent(0.45, false);
+    // The layer above covers only the left half.
+    pass.upper = {rect_mm(0, 0, 10, 20)};
+    pass.add(rect_mm(0, 0, 20, 20));
+    pass.run();
+    size_t inner = 0;
+    for (const ExtrusionLoop *loop : pass.loops()) {
+        if (loop->inset_idx == 0)
+            continue;
+        ++inner;
+        EXPECT_LT(loop->polygon().bounding_box().max.x, scaled(13.));
+    }
+    EXPECT_EQ(inner, 2u);
+    // The top half is still infilled, up to the outer wall.
+    double right_half = 0.;
+    for (const Surface &s : pass.fill_surfaces.surfaces)
+        right_half += intersection_to_expolygons(ExPolygons{s.expolygon}, ExPolygons{rect_mm(13, 0, 20, 20)}).empty() ? 0. : 1.;
+    EXPECT_GT(right_half, 0.);
+}

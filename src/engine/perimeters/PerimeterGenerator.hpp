@@ -106,6 +106,11 @@ public:
     void start_pass();
     // Constant-width loops, thin walls, gap fill and the infill areas.
     void make_classic_walls();
+    // Splits the area inside an island's first shell into the part that keeps
+    // further walls (written to keeps_walls, which may be orig) and top areas
+    // that take only the outer wall; fill_clip limits the top infill later.
+    void separate_top_surfaces(const ExPolygons &orig, ExPolygons &top_fills, ExPolygons &keeps_walls,
+                               ExPolygons &fill_clip) const;
     // Moves the unsupported parts of the surfaces that bridges can span
     // (counterbore floors) to the fill surfaces before any wall is made.
     void bridge_unsupported_areas(Surfaces &surfaces, coord_t inner_spacing, coord_t outer_width);
