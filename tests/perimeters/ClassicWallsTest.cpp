@@ -341,3 +341,28 @@ TEST(ClassicWalls, SingleTopWallLeavesUncoveredPartsOneLoop)
         right_half += intersection_to_expolygons(ExPolygons{s.expolygon}, ExPolygons{rect_mm(13, 0, 20, 20)}).empty() ? 0. : 1.;
     EXPECT_GT(right_half, 0.);
 }
+
+TEST(ClassicWalls, ExtraOverhangWallsPrintFirstAndLeaveTheFill)
+{
+    double fill_without = 0.;
+    for (bool extra : {false, true}) {
+        WallPass pass;
+        pass.region.wall_loops.value = 2;
+        pass.region.detect_overhang_wall.value = true;
+        pass.region.extra_perimeters_on_overhangs.value = extra;
+        pass.has_lower = true;
+        pass.lower = {rect_mm(0, 0, 20, 10)};
+        pass.add(rect_mm(0, 0, 20, 20));
+        pass.run();
+        if (!extra) {
+            fill_without = fill_area(pass.fill_surfaces);
+            continue;
+        }
+        const auto *island = static_cast<const ExtrusionEntityCollection *>(pass.walls.entities.at(0));
+        ASSERT_FALSE(island->entities.empty());
+        EXPECT_FALSE(island->entities.front()->is_loop());
+        EXPECT_EQ(island->entities.front()->role(), ExtrusionRole::OverhangWall);
+        EXPECT_TRUE(island->entities.back()->is_loop());
+        EXPECT_LT(fill_area(pass.fill_surfaces), fill_without * 0.9);
+    }
+}

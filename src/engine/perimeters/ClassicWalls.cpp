@@ -294,8 +294,10 @@ void PerimeterGenerator::make_classic_walls()
                 if (entities.entities.size() >= 3)
                     regroup_by_inset(entities.entities);
             }
-            if (!entities.empty())
+            if (!entities.empty()) {
                 walls_out->entities.push_back(new ExtrusionEntityCollection(std::move(entities)));
+                island.has_walls = true;
+            }
         }
         finish_classic_island(*this, run, island);
     }

@@ -111,6 +111,10 @@ public:
     // that take only the outer wall; fill_clip limits the top infill later.
     void separate_top_surfaces(const ExPolygons &orig, ExPolygons &top_fills, ExPolygons &keeps_walls,
                                ExPolygons &fill_clip) const;
+    // Extra overhang walls over the part of the island's infill area that hangs
+    // in the air, put before the island's walls (the last collection of
+    // walls_out) and cut out of the fill surfaces.
+    void add_overhang_extra_walls(const ExPolygons &infill_area);
     // Moves the unsupported parts of the surfaces that bridges can span
     // (counterbore floors) to the fill surfaces before any wall is made.
     void bridge_unsupported_areas(Surfaces &surfaces, coord_t inner_spacing, coord_t outer_width);
