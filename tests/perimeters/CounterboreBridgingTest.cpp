@@ -82,7 +82,9 @@ TEST(BridgeDirectionDetector, AnchorsAndAngles)
     EXPECT_FALSE(floating.find_angle());
     EXPECT_EQ(floating.angle(), -1.);
     EXPECT_TRUE(floating.covered_area().empty());
-    // A zero spacing would never advance the test lines.
+    // A zero spacing would never advance the test lines or the strips.
+    EXPECT_TRUE(rect_mm(0, 0, 10, 2).spaced_trapezoids(0).empty());
+    EXPECT_FALSE(rect_mm(0, 0, 10, 2).spaced_trapezoids(spacing).empty());
     BridgeDirectionDetector zero(rect_mm(0, 0, 10, 2), banks, 0);
     EXPECT_FALSE(zero.find_angle());
 }

@@ -87,6 +87,8 @@ TEST(OverhangExtraWalls, RingsGrowOutOfTheAnchoredPart)
     EXPECT_GT(paths, 0u);
     EXPECT_FALSE(extra.filled.empty());
 
+    // A spacing of zero would never grow a ring: nothing is built.
+    EXPECT_TRUE(build_overhang_extra_walls(infill, {rect_mm(-1, -1, 11, 10)}, 2, Flow(0.f, 0.4f, 0.f, 0.4f, true)).regions.empty());
     // Wholly supported: nothing to do.
     EXPECT_TRUE(build_overhang_extra_walls(infill, {rect_mm(-1, -1, 11, 21)}, 2, bridge_flow).regions.empty());
 }
