@@ -12,6 +12,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace Zintra;
@@ -112,6 +113,8 @@ void BM_LinesDistancerBuild(benchmark::State &state)
 }
 BENCHMARK(BM_LinesDistancerBuild)->Unit(benchmark::kMillisecond);
 
+// Arg 0: queries in random order; arg 1: the same points in sweep order, as
+// queries along a wall or a travel come.
 void BM_LinesDistancerNearest(benchmark::State &state)
 {
     const LinesDistancer index(random_segments(1000000));
@@ -120,6 +123,8 @@ void BM_LinesDistancerNearest(benchmark::State &state)
     std::vector<Vec2d>                     queries(1000000);
     for (Vec2d &q : queries)
         q = Vec2d(coord(rng), coord(rng));
+    if (state.range(0) == 1)
+        std::sort(queries.begin(), queries.end(), [](const Vec2d &l, const Vec2d &r) { return l.x() < r.x(); });
     for (auto _ : state) {
         double sum = 0.;
         for (const Vec2d &q : queries)
@@ -127,6 +132,6 @@ void BM_LinesDistancerNearest(benchmark::State &state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_LinesDistancerNearest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesDistancerNearest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
