@@ -147,6 +147,17 @@ TEST(ClassicWalls, LoopCountAndPrintOrderPerWallSequence)
     }
 }
 
+TEST(ClassicWalls, OuterOnlyBrimPrintsTheFirstLayerOutsideIn)
+{
+    WallPass pass;
+    pass.layer_id = 0;
+    pass.object.brim_type.value = btOuterOnly;
+    pass.object.brim_width.value = 5.;
+    pass.add(rect_mm(0, 0, 20, 20));
+    pass.run();
+    EXPECT_EQ(inset_order(pass.loops()), (std::vector<int>{0, 1, 2}));
+}
+
 TEST(ClassicWalls, TubeNestsHoleLoopsAndHonoursDirection)
 {
     for (WallDirection direction : {wdAuto, wdClockwise}) {

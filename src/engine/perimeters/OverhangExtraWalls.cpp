@@ -214,6 +214,8 @@ OverhangExtraWalls build_overhang_extra_walls(const ExPolygons &infill_area, con
                                               int wall_loops, const Flow &overhang_flow)
 {
     OverhangExtraWalls result;
+    if (!(overhang_flow.spacing > 0.f) || !(overhang_flow.width > 0.f))
+        return result;
     const double s = double(scaled(overhang_flow.spacing));
     const double w = double(scaled(overhang_flow.width));
     if (!(s > 0.))
