@@ -176,6 +176,8 @@ void LinesDistancer::closest_in(size_t node, const Vec2d &p, Closest &best) cons
             inside[i] = false;
             continue;
         }
+        if (child.index >= 0)
+            __builtin_prefetch(&m_lines[size_t(child.index)]);
         const double dx = std::max({child.box_min.x() - p.x(), 0., p.x() - child.box_max.x()});
         const double dy = std::max({child.box_min.y() - p.y(), 0., p.y() - child.box_max.y()});
         inside[i] = dx == 0. && dy == 0.;
