@@ -69,6 +69,9 @@ TEST(BridgeDirectionDetector, AnchorsAndAngles)
     // Only lines along the long side end on both banks.
     EXPECT_NEAR(std::sin(across.angle()), 0., 1e-3);
     EXPECT_FALSE(across.covered_area().empty());
+    // The free long sides run along the bridges; across them they hang.
+    EXPECT_TRUE(across.unanchored_edges().empty());
+    EXPECT_FALSE(across.unanchored_edges(std::numbers::pi / 2.).empty());
 
     BridgeDirectionDetector forced(rect_mm(0, 0, 10, 10), ExPolygons{rect_mm(-5, -5, 15, 1), rect_mm(-5, 9, 15, 15)}, spacing);
     ASSERT_TRUE(forced.find_angle(std::numbers::pi / 6.));

@@ -3,6 +3,7 @@
 
 #include "model/ModelTestUtils.hpp"
 #include "print/ExtrusionLoop.hpp"
+#include "clipping/ClipperUtils.hpp"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,37 @@ TEST(LayerWallGroups, OverhangFlowFollowsThickBridges)
     const Flow flat = region->overhang_wall_flow();
     EXPECT_FALSE(flat.bridge);
     EXPECT_NEAR(flat.mm3_per_mm(), region->flow(FlowRole::InnerWall).mm3_per_mm(), 1e-6);
+}
+
+TEST(LayerWallGroups, SpiralLayersAndFirstLayerFlows)
+{
+    LayerFixture f;
+    f.print.config().spiral_mode.value = true;
+    f.print.config().initial_layer_line_width = ConfigOptionFloatOrPercent(0.6, false);
+    PrintRegionConfig config = walls_config("0.45", 15.);
+    config.bottom_shell_layers.value = 2;
+    config.bottom_shell_thickness.value = 0.6;
+    const PrintRegion settings(config);
+    // Two blocks joined by a web that the first shell cuts: a spiral layer walls only the larger.
+    const ExPolygon dumbbell = union_to_expolygons(ExPolygons{rect_mm(0, 0, 10, 10), rect_mm(10, 4.9, 30, 5.1),
+                                                              rect_mm(30, 0, 50, 10)})
+                                   .front();
+    struct Case
+    {
+        size_t id;
+        double print_z;
+        bool   spiral;
+    };
+    for (const Case &c : {Case{1, 1.0, false}, Case{2, 0.5999, true}, Case{2, 0.5998, false}}) {
+        Layer        layer(c.id, f.object, 0.2, c.print_z, c.print_z - 0.1);
+        LayerRegion *region = layer.add_region(&settings);
+        region->slices.append_expolygons({dumbbell}, SurfaceType::internal);
+        layer.make_perimeters();
+        EXPECT_EQ(loop_count(*region), c.spiral ? 2u : 4u) << "layer " << c.id << " at " << c.print_z;
+    }
+    Layer first(0, f.object, 0.2, 0.2, 0.1);
+    const LayerRegion *region = first.add_region(&settings);
+    EXPECT_FLOAT_EQ(region->flow(FlowRole::OuterWall).width, 0.6f);
+    Layer second(1, f.object, 0.2, 0.4, 0.3);
+    EXPECT_FLOAT_EQ(second.add_region(&settings)->flow(FlowRole::OuterWall).width, 0.45f);
 }
