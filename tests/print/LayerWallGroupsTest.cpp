@@ -94,6 +94,14 @@ TEST(LayerWallGroups, RegionsOfEqualWallSettingsShareOnePass)
     // A region alone keeps its own fill areas.
     EXPECT_EQ(rb->fill_surfaces.size(), 1u);
     EXPECT_EQ(rb->fill_expolygons.size(), 1u);
+    EXPECT_EQ(rb->fill_no_overlap_expolygons.size(), 1u);
+
+    // Running the walls again replaces every output instead of adding to it.
+    layer.make_perimeters();
+    EXPECT_EQ(loop_count(*rb), 2u);
+    EXPECT_EQ(rb->fill_surfaces.size(), 1u);
+    EXPECT_EQ(rb->fill_no_overlap_expolygons.size(), 1u);
+    EXPECT_EQ(loop_count(*rc), 2u);
 }
 
 TEST(LayerWallGroups, RegionsWithoutSlicesAreCleared)
