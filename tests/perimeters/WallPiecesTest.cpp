@@ -199,6 +199,11 @@ TEST(FuzzySkin, PaintedAreasJitterOnlyTheirStretch)
                                 Point(scaled(2.), 0), Point(scaled(8.), 0)})
         EXPECT_NE(std::find(out.points.begin(), out.points.end(), corner), out.points.end());
     EXPECT_GT(out.points.size(), square.points.size() + 4);
+    // Outside every painted area the loop keeps its points.
+    g.fuzzy_skin_areas.clear();
+    g.fuzzy_skin_areas.emplace(settings, away);
+    g.fuzzy_skin_areas.emplace(FuzzySkinSettings{fstAll, scaled(0.2), scaled(0.5), true}, away);
+    EXPECT_EQ(fuzzify_wall_loop(g, ClassicWallLoop(square, 0, true), out).points, square.points);
     // An inner wall is not fuzzed by an "external" setting.
     const ClassicWallLoop inner(square, 1, true);
     EXPECT_EQ(&fuzzify_wall_loop(g, inner, out), &inner.polygon);
