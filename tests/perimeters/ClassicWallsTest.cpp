@@ -147,6 +147,17 @@ TEST(ClassicWalls, LoopCountAndPrintOrderPerWallSequence)
     }
 }
 
+TEST(ClassicWalls, OuterOnlyBrimPrintsTheFirstLayerOutsideIn)
+{
+    WallPass pass;
+    pass.layer_id = 0;
+    pass.object.brim_type.value = btOuterOnly;
+    pass.object.brim_width.value = 5.;
+    pass.add(rect_mm(0, 0, 20, 20));
+    pass.run();
+    EXPECT_EQ(inset_order(pass.loops()), (std::vector<int>{0, 1, 2}));
+}
+
 TEST(ClassicWalls, TubeNestsHoleLoopsAndHonoursDirection)
 {
     for (WallDirection direction : {wdAuto, wdClockwise}) {
@@ -289,4 +300,80 @@ TEST(ClassicWalls, SpiralLayerWallsOnlyTheLargestPart)
     const auto loops = pass.loops();
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_GT(loops[0]->polygon().bounding_box().min.x, scaled(25.));
+}
+
+TEST(ClassicWalls, CounterboreFloorGoesToInfillBeforeTheWalls)
+{
+    WallPass pass;
+    pass.region.wall_loops.value = 2;
+    pass.region.counterbore_hole_bridging.value = chbFilled;
+    pass.has_lower = true;
+    ExPolygon below = rect_mm(0, 0, 20, 20);
+    below.holes.push_back(rect_mm(5, 5, 15, 15).contour);
+    below.holes.back().make_clockwise();
+    pass.lower = {below};
+    ExPolygon block = rect_mm(0, 0, 20, 20);
+    block.holes.push_back(rect_mm(8, 8, 12, 12).contour);
+    block.holes.back().make_clockwise();
+    pass.add(block);
+    pass.run();
+    // The hole walls run around the 12 mm floor, not around the 4 mm hole.
+    for (const ExtrusionLoop *loop : pass.loops())
+        if (loop->loop_role == WallLoopRole::hole) {
+            EXPECT_GT(loop->polygon().bounding_box().size().x, scaled(12.));
+        }
+    bool floor = false;
+    for (const Surface &s : pass.fill_surfaces.surfaces)
+        floor |= s.expolygon.holes.empty() && std::abs(s.expolygon.area() * mm_per_unit * mm_per_unit - 144.) < 1.;
+    EXPECT_TRUE(floor);
+}
+
+TEST(ClassicWalls, SingleTopWallLeavesUncoveredPartsOneLoop)
+{
+    WallPass pass;
+    pass.region.only_one_wall_top.value = true;
+    pass.region.min_width_top_surface = ConfigOptionFloatOrPercent(0., false);
+    pass.region.sparse_infill_line_width = ConfigOptionFloatOrPercent(0.45, false);
+    // The layer above covers only the left half.
+    pass.upper = {rect_mm(0, 0, 10, 20)};
+    pass.add(rect_mm(0, 0, 20, 20));
+    pass.run();
+    size_t inner = 0;
+    for (const ExtrusionLoop *loop : pass.loops()) {
+        if (loop->inset_idx == 0)
+            continue;
+        ++inner;
+        EXPECT_LT(loop->polygon().bounding_box().max.x, scaled(13.));
+    }
+    EXPECT_EQ(inner, 2u);
+    // The top half is still infilled, up to the outer wall.
+    double right_half = 0.;
+    for (const Surface &s : pass.fill_surfaces.surfaces)
+        right_half += intersection_to_expolygons(ExPolygons{s.expolygon}, ExPolygons{rect_mm(13, 0, 20, 20)}).empty() ? 0. : 1.;
+    EXPECT_GT(right_half, 0.);
+}
+
+TEST(ClassicWalls, ExtraOverhangWallsPrintFirstAndLeaveTheFill)
+{
+    double fill_without = 0.;
+    for (bool extra : {false, true}) {
+        WallPass pass;
+        pass.region.wall_loops.value = 2;
+        pass.region.detect_overhang_wall.value = true;
+        pass.region.extra_perimeters_on_overhangs.value = extra;
+        pass.has_lower = true;
+        pass.lower = {rect_mm(0, 0, 20, 10)};
+        pass.add(rect_mm(0, 0, 20, 20));
+        pass.run();
+        if (!extra) {
+            fill_without = fill_area(pass.fill_surfaces);
+            continue;
+        }
+        const auto *island = static_cast<const ExtrusionEntityCollection *>(pass.walls.entities.at(0));
+        ASSERT_FALSE(island->entities.empty());
+        EXPECT_FALSE(island->entities.front()->is_loop());
+        EXPECT_EQ(island->entities.front()->role(), ExtrusionRole::OverhangWall);
+        EXPECT_TRUE(island->entities.back()->is_loop());
+        EXPECT_LT(fill_area(pass.fill_surfaces), fill_without * 0.9);
+    }
 }

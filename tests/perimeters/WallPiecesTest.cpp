@@ -199,7 +199,33 @@ TEST(FuzzySkin, PaintedAreasJitterOnlyTheirStretch)
                                 Point(scaled(2.), 0), Point(scaled(8.), 0)})
         EXPECT_NE(std::find(out.points.begin(), out.points.end(), corner), out.points.end());
     EXPECT_GT(out.points.size(), square.points.size() + 4);
+    // Outside every painted area the loop keeps its points.
+    g.fuzzy_skin_areas.clear();
+    g.fuzzy_skin_areas.emplace(settings, away);
+    g.fuzzy_skin_areas.emplace(FuzzySkinSettings{fstAll, scaled(0.2), scaled(0.5), true}, away);
+    EXPECT_EQ(fuzzify_wall_loop(g, ClassicWallLoop(square, 0, true), out).points, square.points);
     // An inner wall is not fuzzed by an "external" setting.
     const ClassicWallLoop inner(square, 1, true);
     EXPECT_EQ(&fuzzify_wall_loop(g, inner, out), &inner.polygon);
+}
+
+TEST(OverhangDegree, ShortRunsTakeTheirNeighbourhoodsDegree)
+{
+    const auto path = [](ExtrusionRole role, double from_mm, double to_mm, double degree) {
+        ExtrusionPath p(role);
+        p.polyline = Polyline(Points{Point(scaled(from_mm), 0), Point(scaled(to_mm), 0)});
+        p.overhang_degree = degree;
+        return p;
+    };
+    ExtrusionPaths paths{path(ExtrusionRole::OuterWall, 0, 10, 0.), path(ExtrusionRole::OuterWall, 10, 10.5, 3.),
+                         path(ExtrusionRole::OuterWall, 10.5, 20, 0.)};
+    even_out_overhang_degrees(paths);
+    EXPECT_EQ(paths[1].overhang_degree, 0.);
+    EXPECT_EQ(paths[0].overhang_degree, 0.);
+
+    // Zero-length neighbours give the walk nothing to gather: it still ends.
+    ExtrusionPaths flat{path(ExtrusionRole::OuterWall, 0, 0.5, 2.), path(ExtrusionRole::GapInfill, 1, 1, 0.),
+                        path(ExtrusionRole::OuterWall, 3, 3, 4.)};
+    even_out_overhang_degrees(flat);
+    EXPECT_EQ(flat[0].overhang_degree, 2.);
 }

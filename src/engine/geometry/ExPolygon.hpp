@@ -46,6 +46,13 @@ public:
     // spikes and the holes left degenerate. True when something changed.
     bool remove_sticks();
 
+    // Pieces of the island between the vertical lines through each vertex,
+    // with the island first turned so that angle points along y.
+    Polygons vertical_trapezoids(double angle) const;
+    // Pieces of the island in vertical strips spacing apart, half a spacing
+    // between neighbours; nothing for a spacing that is not positive.
+    Polygons spaced_trapezoids(coord_t spacing) const;
+
     // About the origin (or center), rounded to units.
     void rotate(double angle);
     void rotate(double angle, const Point &center);

@@ -1,5 +1,7 @@
 #include "geometry/LinesDistancer.hpp"
 
+#include <tbb/parallel_invoke.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -11,12 +13,6 @@ namespace {
 double cross2(const Vec2d &u, const Vec2d &v) { return u.x() * v.y() - u.y() * v.x(); }
 
 Vec2d to_real(const Point &p) { return Vec2d(double(p.x), double(p.y)); }
-
-bool box_contains(const LinesDistancer::Node &node, const Vec2d &p)
-{
-    return node.index != LinesDistancer::empty_node && p.x() >= node.box_min.x() && p.x() <= node.box_max.x() &&
-           p.y() >= node.box_min.y() && p.y() <= node.box_max.y();
-}
 
 // Squared distance from p to the node's box, 0 inside; +infinity for a node holding nothing.
 double box_squared_distance(const LinesDistancer::Node &node, const Vec2d &p)
@@ -120,8 +116,15 @@ void LinesDistancer::build_node(size_t node, std::vector<Entry> &entries, size_t
     std::nth_element(entries.begin() + start, entries.begin() + middle, entries.begin() + end + 1,
                      [axis](const Entry &l, const Entry &r) { return l.centre[axis] < r.centre[axis]; });
     out = {inner_node, box_min, box_max};
-    build_node(2 * node + 1, entries, start, middle);
-    build_node(2 * node + 2, entries, middle + 1, end);
+    // The two halves write disjoint nodes and entries: large ones build side by side.
+    const auto left = [&] { build_node(2 * node + 1, entries, start, middle); };
+    const auto right = [&] { build_node(2 * node + 2, entries, middle + 1, end); };
+    if (end - start > 20000) {
+        tbb::parallel_invoke(left, right);
+    } else {
+        left();
+        right();
+    }
 }
 
 SegmentProjection LinesDistancer::project(const Vec2d &p, size_t line) const
@@ -140,6 +143,18 @@ void LinesDistancer::closest_in(size_t node, const Vec2d &p, Closest &best) cons
     if (n.index == empty_node)
         return;
     if (n.index >= 0) {
+        const Linef &line = m_lines[size_t(n.index)];
+        if (!m_integer) {
+            // Squared distance first; the nearest point only for a new best.
+            const Vec2d  d = line.b - line.a;
+            const double length2 = d.squaredNorm();
+            const double t = length2 > 0. ? (p - line.a).dot(d) / length2 : 0.;
+            const Vec2d  nearest = t <= 0. ? line.a : t >= 1. ? line.b : Vec2d(line.a + t * d);
+            const double squared_distance = (p - nearest).squaredNorm();
+            if (squared_distance < best.squared_distance)
+                best = {squared_distance, n.index, nearest};
+            return;
+        }
         const SegmentProjection projection = project(p, size_t(n.index));
         if (projection.squared_distance < best.squared_distance)
             best = {projection.squared_distance, n.index, projection.nearest};
@@ -147,14 +162,34 @@ void LinesDistancer::closest_in(size_t node, const Vec2d &p, Closest &best) cons
     }
     // A child holding p first (the left one when both do), else the nearer (the right one on a tie).
     const size_t children[2] = {2 * node + 1, 2 * node + 2};
-    const double distances[2] = {box_squared_distance(m_nodes[children[0]], p),
-                                 box_squared_distance(m_nodes[children[1]], p)};
-    const int first = box_contains(m_nodes[children[0]], p)   ? 0
-                      : box_contains(m_nodes[children[1]], p) ? 1
-                      : distances[0] < distances[1]           ? 0
-                                                              : 1;
+    // The grandchildren are read next; fetching them now hides the memory latency of deep levels.
+    if (const size_t grandchild = 4 * node + 3; grandchild + 3 < m_nodes.size()) {
+        __builtin_prefetch(&m_nodes[grandchild]);
+        __builtin_prefetch(&m_nodes[grandchild + 3]);
+    }
+    // Per child: the box distance, and whether the box holds p (its boundary included).
+    double distances[2];
+    bool   inside[2];
+    for (int i = 0; i < 2; ++i) {
+        const Node &child = m_nodes[children[i]];
+        if (child.index == empty_node) {
+            distances[i] = std::numeric_limits<double>::infinity();
+            inside[i] = false;
+            continue;
+        }
+        if (child.index >= 0)
+            __builtin_prefetch(&m_lines[size_t(child.index)]);
+        const double dx = std::max({child.box_min.x() - p.x(), 0., p.x() - child.box_max.x()});
+        const double dy = std::max({child.box_min.y() - p.y(), 0., p.y() - child.box_max.y()});
+        inside[i] = dx == 0. && dy == 0.;
+        distances[i] = dx * dx + dy * dy;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (inside[i])
+            closest_in(children[i], p, best);
+    const int first = distances[0] < distances[1] ? 0 : 1;
     for (int i : {first, 1 - first})
-        if (distances[i] < best.squared_distance)
+        if (!inside[i] && distances[i] < best.squared_distance)
             closest_in(children[i], p, best);
 }
 

@@ -72,6 +72,9 @@ void finish_classic_island(PerimeterGenerator &g, const ClassicRunValues &run, C
         infill = union_to_expolygons(infill, offset_to_expolygons(top_infill, float(top_overlap)));
     }
     g.fill_surfaces_out->append_expolygons(infill, SurfaceType::internal);
+    // Extra walls print before the island's own walls; without walls there is nothing to put them before.
+    if (island.has_walls)
+        g.add_overhang_extra_walls(infill);
 
     ExPolygons no_overlap = overlap < gap / 2
                                 ? offset_twice_to_expolygons(not_filled, float(-(inset + gap / 2)), float(gap / 2 - overlap))

@@ -27,6 +27,8 @@ struct ClassicIsland
 {
     // Index of the innermost loop made; -1 without walls.
     int        innermost = -1;
+    // The island appended its wall collection to the walls.
+    bool       has_walls = false;
     // Inside the innermost shell.
     ExPolygons last;
     ExPolygons gaps;

@@ -167,7 +167,7 @@ void regroup_by_inset(ExtrusionEntitiesPtr &entities)
 
 // The shells of one island: its loops by depth, thin walls and the gaps
 // between shells; `island.innermost` ends as the last shell made.
-void make_shells(const PerimeterGenerator &g, const ClassicRunValues &run, ClassicIsland &island, std::vector<ClassicWallLoops> &contours,
+void make_shells(const PerimeterGenerator &g, const ClassicRunValues &run, const Surface &surface, ClassicIsland &island, std::vector<ClassicWallLoops> &contours,
                  std::vector<ClassicWallLoops> &holes, ThickPolylines &thin_walls)
 {
     const PrintRegionConfig &config = *g.region_config;
@@ -225,6 +225,9 @@ void make_shells(const PerimeterGenerator &g, const ClassicRunValues &run, Class
         if (i == 0)
             store_loops(narrow_offsets, 0, true, contours[0], holes[0]);
         island.last = std::move(offsets);
+        if (i == 0 && n != 0 && config.only_one_wall_top.value && surface.surface_type != SurfaceType::bottom_bridge &&
+            surface.surface_type != SurfaceType::internal_bridge && has_upper_islands(g))
+            g.separate_top_surfaces(island.last, island.top_fills, island.last, island.fill_clip);
         if (i == n && !(run.has_gap_fill && config.sparse_infill_density.value != 0.))
             break;
     }
@@ -252,8 +255,9 @@ void PerimeterGenerator::make_classic_walls()
     narrow_outer_wall_overhang_bands = make_overhang_bands(narrow_outer_wall_flow.width);
     narrow_outer_wall_overhang_range = overhang_band_range(narrow_outer_wall_flow.width);
 
-    const Surfaces surfaces = slices->surfaces;
-    ExPolygons     outlines;
+    Surfaces surfaces = slices->surfaces;
+    bridge_unsupported_areas(surfaces, run.inner_spacing, run.outer_width);
+    ExPolygons outlines;
     outlines.reserve(surfaces.size());
     for (const Surface &surface : surfaces)
         outlines.push_back(surface.expolygon);
@@ -268,7 +272,7 @@ void PerimeterGenerator::make_classic_walls()
             const size_t                  levels = size_t(island.innermost) + 1;
             std::vector<ClassicWallLoops> contours(levels), holes(levels);
             ThickPolylines                thin_walls;
-            make_shells(*this, run, island, contours, holes, thin_walls);
+            make_shells(*this, run, surface, island, contours, holes, thin_walls);
             contours.resize(size_t(std::max(island.innermost, 0)) + 1);
             holes.resize(contours.size());
             nest_loops(contours, holes);
@@ -290,8 +294,10 @@ void PerimeterGenerator::make_classic_walls()
                 if (entities.entities.size() >= 3)
                     regroup_by_inset(entities.entities);
             }
-            if (!entities.empty())
+            if (!entities.empty()) {
                 walls_out->entities.push_back(new ExtrusionEntityCollection(std::move(entities)));
+                island.has_walls = true;
+            }
         }
         finish_classic_island(*this, run, island);
     }

@@ -103,4 +103,72 @@ GradedPolylines split_path_by_overhang_degree(const Polygons &band0, Polylines &
     return result;
 }
 
+namespace {
+
+bool is_wall(ExtrusionRole role) { return role == ExtrusionRole::InnerWall || role == ExtrusionRole::OuterWall; }
+
+bool takes_even_degree(ExtrusionRole role)
+{
+    return is_wall(role) || role == ExtrusionRole::OverhangWall || role == ExtrusionRole::Bridge ||
+           role == ExtrusionRole::InternalBridge;
+}
+
+// Length and length x level gathered from the paths next to a run, walking one
+// way (step +1 or -1, wrapping) until need is used up or an overhang wall is
+// met; a full pass that adds no length ends the walk too.
+void gather(const ExtrusionPaths &paths, const std::vector<int> &levels, size_t from, int step, double need,
+            double &length_sum, double &weighted_sum)
+{
+    const size_t n = paths.size();
+    size_t       idle = 0;
+    for (size_t k = from; need > 0. && idle < n; k = (k + n + size_t(step)) % n) {
+        if (paths[k].role() == ExtrusionRole::OverhangWall)
+            return;
+        const double length = paths[k].length();
+        const double taken = std::min(length, need);
+        length_sum += taken;
+        weighted_sum += taken * levels[k];
+        need -= length;
+        idle = length > 0. ? 0 : idle + 1;
+    }
+}
+
+} // namespace
+
+void even_out_overhang_degrees(ExtrusionPaths &paths)
+{
+    const size_t n = paths.size();
+    if (n < 2)
+        return;
+    std::vector<int> levels(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (is_wall(paths[i].role()) || paths[i].role() == ExtrusionRole::OverhangWall)
+            levels[i] = int(paths[i].overhang_degree);
+    const double short_run = 0.8 / mm_per_unit;
+    for (size_t i = 0; i < n;) {
+        if (!is_wall(paths[i].role())) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        double run_length = 0.;
+        while (end < n && is_wall(paths[end].role()) && levels[end] == levels[i])
+            run_length += paths[end++].length();
+        if (run_length < short_run) {
+            const double need = (6.5 / mm_per_unit - run_length) * 0.5;
+            double       length_sum = 0., weighted_sum = 0.;
+            gather(paths, levels, (i + n - 1) % n, -1, need, length_sum, weighted_sum);
+            gather(paths, levels, end % n, +1, need, length_sum, weighted_sum);
+            if (length_sum + run_length > 0.) {
+                const double mean = (levels[i] * run_length + weighted_sum) / (length_sum + run_length);
+                const int    level = std::clamp(int(mean), 0, 10);
+                for (size_t k = i; k < end; ++k)
+                    if (takes_even_degree(paths[k].role()))
+                        paths[k].overhang_degree = level;
+            }
+        }
+        i = end;
+    }
+}
+
 } // namespace Zintra

@@ -4,6 +4,7 @@
 
 #include "geometry/Polygon.hpp"
 #include "geometry/Polyline.hpp"
+#include "print/ExtrusionPath.hpp"
 
 #include <utility>
 #include <vector>
@@ -30,5 +31,9 @@ void refine_overhang_degrees(const Point &p0, double degree0, const Point &p1, d
 
 // Cuts the polyline wherever a point leaves the 0.1 step of the piece after it.
 GradedPolylines split_polyline_by_degree(const Polyline &polyline, const std::vector<double> &degrees);
+
+// Short wall runs (under 0.8 mm) of one degree take the length-weighted mean
+// degree of their neighbourhood, so speeds do not flicker along a wall.
+void even_out_overhang_degrees(ExtrusionPaths &paths);
 
 } // namespace Zintra

@@ -3,6 +3,7 @@
 #include "clipping/ClipperUtils.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -29,7 +30,9 @@ size_t FuzzySkinSettingsHash::operator()(const FuzzySkinSettings &s) const
 double uniform_random()
 {
     thread_local std::mt19937 generator(std::random_device{}());
-    return std::generate_canonical<double, 53>(generator);
+    // Rounding can make the canonical draw reach 1; keep the interval half-open.
+    const double value = std::generate_canonical<double, 53>(generator);
+    return value < 1. ? value : std::nextafter(1., 0.);
 }
 
 PerimeterGenerator::PerimeterGenerator(const SurfaceCollection *slices, const LayerRegionPtrs *compatible_regions,

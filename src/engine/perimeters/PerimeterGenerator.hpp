@@ -106,6 +106,18 @@ public:
     void start_pass();
     // Constant-width loops, thin walls, gap fill and the infill areas.
     void make_classic_walls();
+    // Splits the area inside an island's first shell into the part that keeps
+    // further walls (written to keeps_walls, which may be orig) and top areas
+    // that take only the outer wall; fill_clip limits the top infill later.
+    void separate_top_surfaces(const ExPolygons &orig, ExPolygons &top_fills, ExPolygons &keeps_walls,
+                               ExPolygons &fill_clip) const;
+    // Extra overhang walls over the part of the island's infill area that hangs
+    // in the air, put before the island's walls (the last collection of
+    // walls_out) and cut out of the fill surfaces.
+    void add_overhang_extra_walls(const ExPolygons &infill_area);
+    // Moves the unsupported parts of the surfaces that bridges can span
+    // (counterbore floors) to the fill surfaces before any wall is made.
+    void bridge_unsupported_areas(Surfaces &surfaces, coord_t inner_spacing, coord_t outer_width);
 
     // Millimetres: the nozzle of the wall filament (the first when out of range).
     double wall_nozzle_diameter() const;

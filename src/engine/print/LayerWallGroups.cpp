@@ -81,6 +81,8 @@ void Layer::make_perimeters()
         }
         if (group.size() == 1) {
             region.fill_surfaces.clear();
+            // The pass appends: a second run must not keep the areas of the first.
+            region.fill_no_overlap_expolygons.clear();
             region.make_perimeters(region.slices, group, region.fill_surfaces, region.fill_no_overlap_expolygons);
             region.fill_expolygons = to_expolygons(region.fill_surfaces.surfaces);
             continue;
