@@ -7,11 +7,12 @@
 
 namespace Zintra {
 
-// Set by the wall generators, read by the G-code generator; bit 0 marks a hole.
+// Set by the wall and skirt generators, read by the G-code generator; bit 0 marks a hole.
 enum class WallLoopRole : uint8_t {
     enclosing_outline = 0,
     hole              = 1,
     innermost_outline = 2,
+    skirt             = 4,
 };
 
 class ExtrusionLoop : public ExtrusionPathChain

@@ -108,6 +108,8 @@ public:
     Polygon                                           first_layer_convex_hull;
     Points                                            skirt_convex_hull;
     Vec3d                                             plate_origin = Vec3d::Zero();
+    // The target printer belongs to the maker's own family.
+    bool is_uvl_printer = false;
 
 private:
     PrintConfig       m_config;
@@ -117,6 +119,20 @@ private:
     WipeTowerData     m_wipe_tower_data;
     CalibParams       m_calib_params;
 };
+
+// The islands of one object's layers in a height range, for travel tests.
+struct ObjectOutlines
+{
+    std::vector<const ExPolygon *> outlines;
+    std::vector<BoundingBox>       boxes;
+    // Of all outlines; undefined without any.
+    BoundingBox box;
+    // Scaled shift of every copy.
+    Points shifts;
+};
+
+// Per object in print order, the islands of its layers with print_z in [low, high].
+std::vector<ObjectOutlines> object_outlines_between(const Print &print, double low, double high);
 
 // The object indices, largest support area in the band [low, high] first;
 // appends per object its support layers in the band, their box and the

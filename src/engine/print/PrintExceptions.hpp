@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 #include <vector>
+#include <utility>
 
 namespace Zintra {
 
@@ -28,6 +29,24 @@ public:
 
 private:
     uint64_t m_object_id;
+};
+
+// The slicing errors of several objects, reported together.
+class SlicingErrors : public Exception
+{
+public:
+    explicit SlicingErrors(std::vector<SlicingError> errors) : Exception(joined(errors)), m_errors(std::move(errors)) {}
+    const std::vector<SlicingError> &errors() const { return m_errors; }
+
+private:
+    static std::string joined(const std::vector<SlicingError> &errors)
+    {
+        std::string text;
+        for (const SlicingError &error : errors)
+            text += (text.empty() ? "" : "\n") + std::string(error.what());
+        return text;
+    }
+    std::vector<SlicingError> m_errors;
 };
 
 // The result of a print validation: an empty message means no problem.
