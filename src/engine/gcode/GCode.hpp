@@ -181,6 +181,8 @@ public:
     bool spiral_vase_active = false;
     // Loops are shortened by the seam gap.
     bool loop_clipping = true;
+    // Tool changes of the export so far.
+    unsigned int toolchange_count = 0;
     // print_z of every height that got skirt loops.
     std::vector<double> skirt_heights;
 
