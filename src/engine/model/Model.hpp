@@ -546,6 +546,8 @@ public:
     void   assign_fresh_id() override;
 
     void set_need_backup() { need_backup = true; }
+    // A copy of the current plate's custom G-code plan; an empty plan of mode 0 when it has none.
+    CustomGcodeInfo get_curr_plate_custom_gcodes() const;
 
     // Editing.
     ModelObject   *add_object();

@@ -135,6 +135,12 @@ void Model::update_links()
     }
 }
 
+CustomGcodeInfo Model::get_curr_plate_custom_gcodes() const
+{
+    auto it = plate_custom_gcodes.find(current_plate_index);
+    return it != plate_custom_gcodes.end() ? it->second : CustomGcodeInfo{};
+}
+
 std::string Model::propose_export_path() const
 {
     for (const ModelObject *object : objects) {

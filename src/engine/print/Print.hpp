@@ -75,6 +75,9 @@ public:
     // The stored tower data once the tower is planned, else an estimate for that many extruders.
     const WipeTowerData &wipe_tower_data(size_t extruders_count = 0);
     double first_layer_print_height() const { return m_config.initial_layer_print_height.value; }
+    // The selected printer belongs to the UVL vendor; set before slicing.
+    bool is_uvl_vendor_printer() const { return m_uvl_vendor_printer; }
+    void set_uvl_vendor_printer(bool uvl) { m_uvl_vendor_printer = uvl; }
     const CalibParams &calib_params() const { return m_calib_params; }
     void               set_calib_params(const CalibParams &params) { m_calib_params = params; }
     // The G-code export step becomes new when the G-code file goes stale (the
@@ -118,6 +121,7 @@ private:
     PrintObjectPtrs   m_objects;
     WipeTowerData     m_wipe_tower_data;
     CalibParams       m_calib_params;
+    bool              m_uvl_vendor_printer = false;
 };
 
 // The islands of one object's layers in a height range, for travel tests.

@@ -7,7 +7,6 @@
 #include <exception>
 #include <string>
 #include <vector>
-#include <utility>
 
 namespace Zintra {
 
@@ -31,23 +30,19 @@ private:
     uint64_t m_object_id;
 };
 
-// The slicing errors of several objects, reported together.
+// Several objects that cannot be printed, reported together in the order they were met.
 class SlicingErrors : public Exception
 {
 public:
-    explicit SlicingErrors(std::vector<SlicingError> errors) : Exception(joined(errors)), m_errors(std::move(errors)) {}
+    explicit SlicingErrors(std::vector<SlicingError> errors) : Exception("Errors"), m_errors(std::move(errors)) {}
     const std::vector<SlicingError> &errors() const { return m_errors; }
 
 private:
-    static std::string joined(const std::vector<SlicingError> &errors)
-    {
-        std::string text;
-        for (const SlicingError &error : errors)
-            text += (text.empty() ? "" : "\n") + std::string(error.what());
-        return text;
-    }
     std::vector<SlicingError> m_errors;
 };
+
+// The export cannot go on because of the plate or its settings, such as a malformed setting.
+ZINTRA_DECLARE_EXCEPTION(ExportError, CriticalException);
 
 // The result of a print validation: an empty message means no problem.
 struct StringObjectException

@@ -66,6 +66,8 @@ public:
     std::vector<FirstLayerGroup> first_layer_groups;
     // Set by the G-code generator before it labels objects.
     size_t label_index = 0;
+    // One-based wall extruders of the first layer, sorted and unique; written by the tool ordering.
+    std::vector<unsigned int> object_first_layer_wall_extruders;
 
     const PrintObjectConfig &config() const { return m_config; }
     PrintObjectConfig &config() { return m_config; }
