@@ -1,6 +1,7 @@
 #include "GCodeGeneratorFixture.hpp"
 
 #include "print/ExtrusionLoopSloped.hpp"
+#include "print/Print.hpp"
 
 using namespace Zintra;
 using namespace Zintra::testing;
@@ -292,4 +293,45 @@ TEST(RolePlaceholderName, NamesEveryRole)
     EXPECT_EQ(GCode::role_placeholder_name(ExtrusionRole::PrimeTower), "WipeTower");
     EXPECT_EQ(GCode::role_placeholder_name(ExtrusionRole::Multiple), "Mixed");
     EXPECT_EQ(GCode::role_placeholder_name(ExtrusionRole::None), "Mixed");
+}
+
+TEST_F(Extrusion, SkirtLoopsOfEachHeight)
+{
+    Print print;
+    print.config().skirt_height.value = 2;
+    gcode.set_print(&print);
+    gcode.full_config().support_speed.value = 40.;
+    gcode.full_config().retraction_minimum_travel.values = {1000.};
+    ExtrusionEntityCollection skirt;
+    for (double size : {20., 22.}) {
+        ExtrusionPath side = path(ExtrusionRole::Skirt, {mm(0, 0), mm(size, 0), mm(size, size), mm(0, size), mm(0, 0)});
+        skirt.entities.push_back(new ExtrusionLoop({side}, WallLoopRole::skirt));
+    }
+    auto skirt_at = [&](size_t id, double print_z) {
+        set_layer(id, print_z, 0.2);
+        return gcode.extrude_skirt(skirt, Vec2d::Zero(), print_z, true, 0, *layer, 0);
+    };
+    const std::string first = skirt_at(0, 0.2);
+    EXPECT_EQ(count(first, "G1 F2400;_EXTRUDE_SET_SPEED"), 2u) << first;
+    EXPECT_TRUE(gcode.travel_planner().skip_once);
+    EXPECT_FALSE(gcode.travel_planner().route_outside);
+
+    // Above the first layer only the outermost loop, once per height, reversed on odd layers.
+    gcode.set_last_pos(mm(0, 0));
+    const std::string second = skirt_at(1, 0.4);
+    EXPECT_EQ(count(second, "_EXTRUDE_SET_SPEED"), 1u);
+    EXPECT_NE(second.find("G1 X0 Y22 E"), std::string::npos) << second;
+    EXPECT_EQ(skirt_at(1, 0.4), "");
+    EXPECT_EQ(skirt_at(2, 0.6), "");
+    EXPECT_EQ(gcode.skirt_heights, (std::vector<double>{0.2, 0.4}));
+    gcode.set_print(nullptr);
+}
+
+TEST_F(Extrusion, TravelClearsThePlannerOneShotFlags)
+{
+    gcode.travel_planner().route_outside_once = true;
+    gcode.travel_planner().skip_once          = true;
+    gcode.travel_to(mm(3, 0), ExtrusionRole::InnerWall, "");
+    EXPECT_FALSE(gcode.travel_planner().route_outside_once);
+    EXPECT_FALSE(gcode.travel_planner().skip_once);
 }

@@ -328,6 +328,7 @@ std::string GCode::extrude_skirt(const ExtrusionEntityCollection &skirt, const V
         return {};
 
     set_origin(offset);
+    m_travel_planner.route_outside = true;
     Flow flow = m_print->skirt_flow();
     flow.height = float(skirt_heights.size() > 1 ? skirt_heights.back() - skirt_heights[skirt_heights.size() - 2]
                                                  : skirt_heights.back());
@@ -348,6 +349,9 @@ std::string GCode::extrude_skirt(const ExtrusionEntityCollection &skirt, const V
             set_last_pos(skirt_start_point(loop, layer.object()->config().skirt_start_angle.value));
         text += extrude_loop(std::move(loop), "skirt", m_config.support_speed.value);
     }
+    m_travel_planner.route_outside = false;
+    if (first_layer)
+        m_travel_planner.skip_once = true;
     return text;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "config/PlaceholderParser.hpp"
+#include "gcode/AvoidCrossingPerimeters.hpp"
 #include "gcode/GCodeOutputStream.hpp"
 #include "gcode/GCodeWriter.hpp"
 #include "gcode/ObjectLayerPair.hpp"
@@ -168,6 +169,7 @@ public:
     double max_layer_z() const { return m_max_layer_z; }
     void   set_max_layer_z(double z) { m_max_layer_z = z; }
 
+    AvoidCrossingPerimeters &travel_planner() { return m_travel_planner; }
     Wipe                &wipe() { return m_wipe; }
     const Wipe          &wipe() const { return m_wipe; }
     OverhangEstimator   &overhang_estimator() { return m_overhang_estimator; }
@@ -246,6 +248,8 @@ private:
     void take_back_output_variables();
 
     unsigned int current_extruder_id() const { return m_writer.extruder() ? m_writer.extruder()->id() : 0u; }
+    // The planner's route from the last position to the point.
+    Polyline plan_travel(const Point &point);
     // Parts of emit_extrusion.
     std::string extrusion_moves(const ExtrusionPath &path, const std::string &description, double speed,
                                 double e_per_mm, double mm3_per_mm, unsigned int acceleration, bool pa_at_path);
@@ -284,6 +288,7 @@ private:
     double                        m_max_layer_z = 0.;
     bool                          m_layer_lift_pending = false;
     Wipe                          m_wipe;
+    AvoidCrossingPerimeters       m_travel_planner;
     RetractWhenCrossingPerimeters m_retract_when_crossing;
     OverhangEstimator             m_overhang_estimator;
     DynamicConfig                 m_calibration_overrides;

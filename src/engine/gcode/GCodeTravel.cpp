@@ -55,11 +55,25 @@ Point GCode::gcode_to_point(float x, float y) const
                  round_coord((double(y) - m_origin.y()) / mm_per_unit));
 }
 
+Polyline GCode::plan_travel(const Point &point)
+{
+    TravelContext context;
+    context.layer                      = m_layer;
+    context.last_pos                   = m_last_pos;
+    context.origin                     = m_origin;
+    context.z_hop                      = m_config.z_hop.get_at(current_extruder_id());
+    context.max_travel_detour_distance = {m_config.max_travel_detour_distance.value,
+                                          m_config.max_travel_detour_distance.percent};
+    bool could_skip_wipe = false;
+    return m_travel_planner.plan_travel(context, point, could_skip_wipe);
+}
+
 std::string GCode::travel_to(const Point &point, ExtrusionRole role, std::string comment, double z)
 {
     Polyline travel{m_last_pos, point};
-    LiftKind lift_kind      = LiftKind::Spiral;
-    const bool needs_retract = needs_retraction(travel, role, lift_kind);
+    LiftKind   lift_kind          = LiftKind::Spiral;
+    bool       needs_retract      = needs_retraction(travel, role, lift_kind);
+    const bool route_outside_once = m_travel_planner.route_outside_once;
 
     unsigned int acceleration = 0;
     double       jerk         = 0.;
@@ -79,10 +93,26 @@ std::string GCode::travel_to(const Point &point, ExtrusionRole role, std::string
         text += m_writer.set_jerk(jerk);
     }
 
-    if (needs_retract)
+    const bool avoid_crossing = m_config.reduce_crossing_wall.value;
+    if (needs_retract && avoid_crossing && !m_travel_planner.skip_once && m_writer.position_known) {
+        travel        = plan_travel(point);
+        needs_retract = needs_retraction(travel, role, lift_kind);
+    }
+    m_travel_planner.route_outside_once = false;
+    m_travel_planner.skip_once          = false;
+
+    if (needs_retract) {
+        const Point before_wipe = m_last_pos;
         text += retract(false, false, lift_kind);
-    else
+        // The wipe moved the nozzle: the route starts where it ended.
+        if (m_last_pos != before_wipe && avoid_crossing) {
+            m_travel_planner.route_outside_once = route_outside_once;
+            travel                              = plan_travel(point);
+            m_travel_planner.route_outside_once = false;
+        }
+    } else {
         m_wipe.reset_path();
+    }
     m_writer.flush_object_labels(text);
 
     if (travel.points.size() < 2)
