@@ -9,6 +9,7 @@
 #include "gcode/AvoidCrossingPerimeters.hpp"
 #include "gcode/GCodeOutputStream.hpp"
 #include "gcode/GCodeWriter.hpp"
+#include "gcode/LayerExtrusionGroups.hpp"
 #include "gcode/ObjectLayerPair.hpp"
 #include "gcode/OverhangEstimator.hpp"
 #include "gcode/RetractWhenCrossingPerimeters.hpp"
@@ -242,6 +243,19 @@ public:
     static std::vector<ObjectLayerPair> collect_layer_pairs(const PrintObject &object, Print *print);
     // Throws SlicingErrors with the errors of every object that failed.
     static std::vector<PrintHeight> collect_print_heights(Print &print);
+
+    // The entry of the extruder at the pair index; an extruder without entries
+    // first gets pair_count empty ones.
+    static ExtruderObjectEntry &entry_for_extruder(ExtruderEntries &entries, unsigned int extruder_id, size_t pair_index,
+                                                   size_t pair_count);
+    // The regions one copy prints with the extruder: in the purging pass the
+    // entities whose override names it for the copy, otherwise those without
+    // an override or printed normally by it. Without overrides: nothing while
+    // purging, else the island's own regions.
+    static const std::vector<IslandRegionExtrusions> &regions_for_copy(IslandWork &island, size_t copy,
+                                                                       unsigned int extruder_id, bool purging);
+    // Whether some entry has islands to print.
+    static bool any_entry_prints(const std::vector<ExtruderObjectEntry> &entries);
 
 private:
     // Steps 4 and 5 of an evaluation: position and extruder states back into the writer.
