@@ -103,3 +103,12 @@ TEST_F(OverhangSpeed, FirstLayerAndClassicModeKeepConstantSpeed)
     EXPECT_EQ(count(text, "G1 F"), 1u);
     EXPECT_NE(text.find("G1 F1800;"), std::string::npos) << text;
 }
+
+TEST_F(OverhangSpeed, PathWithoutWidthGetsNoEstimate)
+{
+    ExtrusionPath outside = path(ExtrusionRole::OuterWall, {mm(20, 5), mm(30, 5)});
+    outside.width = 0.f;
+    EXPECT_TRUE(gcode.overhang_estimator()
+                    .estimate_path_speeds(outside, {50.}, {{20., false}}, 100.f, 100.f, true)
+                    .empty());
+}

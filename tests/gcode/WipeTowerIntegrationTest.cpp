@@ -191,3 +191,13 @@ TEST_F(WipeTowerGlue, ChangeTemplateThatSelectsTheToolIsNotRepeated)
         ++selections;
     EXPECT_EQ(selections, 1u) << text;
 }
+
+TEST_F(WipeTowerGlue, FilamentWithoutDiameterFlushesNothing)
+{
+    gcode.config().filament_diameter.values    = {0., 0.};
+    gcode.config().change_filament_gcode.value = "; L={flush_length} F={new_filament_e_feedrate}";
+    Result result       = tool_change(0, 1);
+    result.gcode        = "{change_filament_gcode}";
+    result.purge_volume = 200.f;
+    EXPECT_NE(tower().append_tcr_uvl(gcode, result, 1).find("; L=0 F=100\n"), std::string::npos);
+}

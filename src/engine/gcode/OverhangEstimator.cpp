@@ -129,7 +129,8 @@ OverhangEstimator::estimate_path_speeds(const ExtrusionPath &path, const std::ve
                                         float unslowed_speed, bool slow_down_for_curled_edges) const
 {
     const auto found = m_previous_layers.find(m_current_object);
-    if (found == m_previous_layers.end() || path.polyline.points.empty())
+    // Overlaps are fractions of the width: a path without one has none.
+    if (found == m_previous_layers.end() || path.polyline.points.empty() || !(path.width > 0.f))
         return {};
     const PreviousLayer &previous = found->second;
 

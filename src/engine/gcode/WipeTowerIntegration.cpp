@@ -287,15 +287,18 @@ std::string WipeTowerIntegration::append_tcr_uvl(GCode &gcode, const ToolChangeR
                                : config.nozzle_temperature.get_at(size_t(id));
         };
         const float area = float(std::numbers::pi / 4. * std::pow(config.filament_diameter.get_at(new_index), 2));
+        // A filament without a cross-section flushes and feeds nothing.
+        const bool has_area = area > 0.f;
         auto e_feedrate = [&](int id) {
             if (id < 0)
                 return 200;
-            const int feedrate = int(60. * config.filament_max_volumetric_speed.get_at(size_t(id)) / area);
+            const int feedrate =
+                has_area ? int(60. * config.filament_max_volumetric_speed.get_at(size_t(id)) / area) : 0;
             return feedrate == 0 ? 100 : feedrate;
         };
         double volume = result.purge_volume;
         volume        = volume < 1e-4 ? 0. : std::max(volume, 100.);
-        const double flush_length = volume / area;
+        const double flush_length = has_area ? volume / area : 0.;
         const int    pieces       = std::min(4, int(std::lround(volume / 135.)));
 
         DynamicConfig vars;
