@@ -1,6 +1,7 @@
 #include "GCodeGeneratorFixture.hpp"
 
 #include "print/ExtrusionLoopSloped.hpp"
+#include "gcode/ToolOrdering.hpp"
 #include "print/Print.hpp"
 
 using namespace Zintra;
@@ -309,7 +310,10 @@ TEST_F(Extrusion, SkirtLoopsOfEachHeight)
     }
     auto skirt_at = [&](size_t id, double print_z) {
         set_layer(id, print_z, 0.2);
-        return gcode.extrude_skirt(skirt, Vec2d::Zero(), print_z, true, 0, *layer, 0);
+        LayerTools tools(print_z);
+        tools.skirt_printed  = true;
+        tools.extruder_order = {0};
+        return gcode.extrude_skirt(skirt, Vec2d::Zero(), tools, *layer, 0);
     };
     const std::string first = skirt_at(0, 0.2);
     EXPECT_EQ(count(first, "G1 F2400;_EXTRUDE_SET_SPEED"), 2u) << first;

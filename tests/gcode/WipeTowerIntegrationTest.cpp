@@ -1,5 +1,6 @@
 #include "GCodeGeneratorFixture.hpp"
 
+#include "gcode/ToolOrdering.hpp"
 #include "gcode/WipeTowerIntegration.hpp"
 
 using namespace Zintra;
@@ -200,4 +201,14 @@ TEST_F(WipeTowerGlue, FilamentWithoutDiameterFlushesNothing)
     result.gcode        = "{change_filament_gcode}";
     result.purge_volume = 200.f;
     EXPECT_NE(tower().append_tcr_uvl(gcode, result, 1).find("; L=0 F=100\n"), std::string::npos);
+}
+
+TEST(ToolOrderingTower, NeedsAPlanWithATowerOnItsFirstHeight)
+{
+    ToolOrdering ordering;
+    EXPECT_FALSE(ordering.has_wipe_tower());
+    ordering.layer_tools().emplace_back(0.2);
+    ordering.layer_tools().front().tower_printed = true;
+    // No first extruder is known yet.
+    EXPECT_FALSE(ordering.has_wipe_tower());
 }

@@ -40,7 +40,8 @@ std::string GCode::emit_extrusion(const ExtrusionPath &path, std::string descrip
 
     std::string text;
     const bool same_slope = sloped == nullptr || std::abs(sloped->slope_begin.z_ratio - sloped->slope_end.z_ratio) < 1e-4;
-    if (!(m_last_pos_defined && m_last_pos == path.first_point() && !m_layer_lift_pending && same_slope)) {
+    const bool at_start = m_last_pos_defined && m_last_pos == path.first_point() && !m_layer_lift_pending && same_slope;
+    if (!at_start && !path.polyline.points.empty()) {
         const double z = sloped ? height_at(sloped->slope_begin.z_ratio, m_nominal_z, path.height) : keep_z;
         text += travel_to(path.first_point(), role, "move to first " + description + " point", z);
     }

@@ -5,6 +5,7 @@
 
 #include "geometry/LinesDistancer.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
+#include "gcode/ToolOrdering.hpp"
 #include "print/ExtrusionLoopSloped.hpp"
 #include "print/Layer.hpp"
 #include "print/Print.hpp"
@@ -305,12 +306,14 @@ std::string GCode::extrude_support(const ExtrusionEntityCollection &support)
     return text;
 }
 
-std::string GCode::extrude_skirt(const ExtrusionEntityCollection &skirt, const Vec2d &offset, double layer_print_z,
-                                 bool skirt_on_layer, unsigned int first_extruder, const Layer &layer,
-                                 unsigned int extruder_id)
+std::string GCode::extrude_skirt(const ExtrusionEntityCollection &skirt, const Vec2d &offset,
+                                 const LayerTools &layer_tools, const Layer &layer, unsigned int extruder_id)
 {
-    if (m_print == nullptr)
+    if (m_print == nullptr || layer_tools.extruder_order.empty())
         return {};
+    const double layer_print_z  = layer_tools.print_z;
+    const bool   skirt_on_layer = layer_tools.skirt_printed;
+    const unsigned int first_extruder = layer_tools.extruder_order.front();
     const bool first_layer = layer.id() == 0 && std::abs(layer.print_z - layer.height) < 1e-4;
     const bool wanted      = m_print->has_skirt() && !skirt.empty() && skirt_on_layer;
     bool       here        = false;

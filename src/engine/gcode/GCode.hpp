@@ -28,6 +28,7 @@ namespace Zintra {
 
 class ExtrusionEntityCollection;
 class GCodeProcessor;
+class LayerTools;
 class Layer;
 class Print;
 class PrintObject;
@@ -232,9 +233,8 @@ public:
     std::string extrude_path(const ExtrusionPath &path, const std::string &description, double speed = -1.);
     std::string extrude_support(const ExtrusionEntityCollection &support);
     // The skirt loops of this height that the extruder prints.
-    std::string extrude_skirt(const ExtrusionEntityCollection &skirt, const Vec2d &offset, double layer_print_z,
-                              bool skirt_on_layer, unsigned int first_extruder, const Layer &layer,
-                              unsigned int extruder_id);
+    std::string extrude_skirt(const ExtrusionEntityCollection &skirt, const Vec2d &offset, const LayerTools &layer_tools,
+                              const Layer &layer, unsigned int extruder_id);
     // The role's name for the role-change template.
     static std::string role_placeholder_name(ExtrusionRole role);
 
