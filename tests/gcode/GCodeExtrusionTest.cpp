@@ -3,6 +3,7 @@
 #include "print/ExtrusionLoopSloped.hpp"
 #include "gcode/ToolOrdering.hpp"
 #include "print/Print.hpp"
+#include "print/PrintRegion.hpp"
 
 using namespace Zintra;
 using namespace Zintra::testing;
@@ -338,4 +339,35 @@ TEST_F(Extrusion, TravelClearsThePlannerOneShotFlags)
     gcode.travel_to(mm(3, 0), ExtrusionRole::InnerWall, "");
     EXPECT_FALSE(gcode.travel_planner().route_outside_once);
     EXPECT_FALSE(gcode.travel_planner().skip_once);
+}
+
+TEST_F(Extrusion, IslandRegionsPrintUnderTheirOwnSettings)
+{
+    PrintRegionConfig slow = gcode.full_config(), fast = gcode.full_config();
+    slow.inner_wall_speed.value = 20.;
+    fast.inner_wall_speed.value = 90.;
+    fast.sparse_infill_speed.value = 150.;
+    fast.ironing_speed.value       = 15.;
+    const PrintRegion slow_region(slow), fast_region(fast);
+    const std::vector<const PrintRegion *> print_regions = {&slow_region, &fast_region};
+
+    const ExtrusionPath wall_a = path(ExtrusionRole::InnerWall, {mm(0, 0), mm(5, 0)});
+    const ExtrusionPath wall_b = path(ExtrusionRole::InnerWall, {mm(5, 0), mm(5, 5)});
+    const ExtrusionPath far_infill  = path(ExtrusionRole::SparseInfill, {mm(50, 0), mm(60, 0)});
+    const ExtrusionPath near_infill = path(ExtrusionRole::SparseInfill, {mm(6, 5), mm(9, 5)});
+    const ExtrusionPath ironing     = path(ExtrusionRole::Ironing, {mm(9, 5), mm(9, 9)});
+    std::vector<IslandRegionExtrusions> regions(2);
+    regions[0].perimeter_entities = {&wall_a};
+    regions[1].perimeter_entities = {&wall_b};
+    regions[1].infill_entities    = {&far_infill, &ironing, &near_infill};
+
+    const std::string walls = gcode.extrude_perimeters(print_regions, regions);
+    EXPECT_LT(walls.find("G1 F1200;_EXTRUDE_SET_SPEED"), walls.find("G1 F5400;_EXTRUDE_SET_SPEED")) << walls;
+    // The nearer infill first, and no ironing among the infill.
+    const std::string infill = gcode.extrude_infill(print_regions, regions, false);
+    EXPECT_LT(infill.find("G1 X9 Y5"), infill.find("G1 X60 Y0")) << infill;
+    EXPECT_EQ(infill.find("Ironing"), std::string::npos);
+    const std::string iron = gcode.extrude_infill(print_regions, regions, true);
+    EXPECT_NE(iron.find(";TYPE:Ironing\n"), std::string::npos);
+    EXPECT_NE(iron.find("G1 F900;"), std::string::npos) << iron;
 }

@@ -74,7 +74,7 @@ std::string GCode::role_placeholder_name(ExtrusionRole role)
 }
 
 std::string GCode::extrude_entity(const ExtrusionEntity &entity, const std::string &description, double speed,
-                                  const ExtrusionEntitiesPtr &region_perimeters)
+                                  const std::vector<const ExtrusionEntity *> &region_perimeters)
 {
     if (const auto *loop = dynamic_cast<const ExtrusionLoop *>(&entity))
         return extrude_loop(*loop, description, speed, region_perimeters);
@@ -109,7 +109,7 @@ void GCode::remember_wipe_path(const ExtrusionPaths &paths)
 }
 
 std::string GCode::extrude_loop(ExtrusionLoop loop, const std::string &description, double speed,
-                                const ExtrusionEntitiesPtr &region_perimeters)
+                                const std::vector<const ExtrusionEntity *> &region_perimeters)
 {
     const bool hole   = (uint8_t(loop.loop_role) & uint8_t(WallLoopRole::hole)) != 0;
     const bool spiral = m_config.spiral_mode.value;
@@ -196,7 +196,7 @@ std::string GCode::extrude_loop(ExtrusionLoop loop, const std::string &descripti
 }
 
 std::string GCode::approach_from_inside(const ExtrusionPaths &paths, const ExtrusionLoop &loop, bool hole,
-                                        double speed, const ExtrusionEntitiesPtr &region_perimeters)
+                                        double speed, const std::vector<const ExtrusionEntity *> &region_perimeters)
 {
     const ExtrusionPath &first = paths.front();
     const ExtrusionPath &last  = paths.back();

@@ -32,6 +32,7 @@ class LayerTools;
 class Layer;
 class Print;
 class PrintObject;
+class PrintRegion;
 struct CustomGcodeItem;
 
 class GCode
@@ -225,13 +226,20 @@ public:
     // The speed of an overhang degree between the normal speed (0) and the bridge speed (5).
     double overhang_degree_speed(double normal_speed, double overhang_degree) const;
     std::string extrude_entity(const ExtrusionEntity &entity, const std::string &description, double speed = -1.,
-                               const ExtrusionEntitiesPtr &region_perimeters = {});
+                               const std::vector<const ExtrusionEntity *> &region_perimeters = {});
     std::string extrude_loop(ExtrusionLoop loop, const std::string &description, double speed = -1.,
-                             const ExtrusionEntitiesPtr &region_perimeters = {});
+                             const std::vector<const ExtrusionEntity *> &region_perimeters = {});
     std::string extrude_multi_path(const ExtrusionMultiPath &multi_path, const std::string &description,
                                    double speed = -1.);
     std::string extrude_path(const ExtrusionPath &path, const std::string &description, double speed = -1.);
     std::string extrude_support(const ExtrusionEntityCollection &support);
+    // The walls of an island region by region, each under its region's settings
+    // (print_regions is indexed by the region id of the groups).
+    std::string extrude_perimeters(const std::vector<const PrintRegion *> &print_regions,
+                                   const std::vector<IslandRegionExtrusions> &regions);
+    // The infill of an island, or only its ironing, chained from the last position.
+    std::string extrude_infill(const std::vector<const PrintRegion *> &print_regions,
+                               const std::vector<IslandRegionExtrusions> &regions, bool ironing);
     // The skirt loops of this height that the extruder prints.
     std::string extrude_skirt(const ExtrusionEntityCollection &skirt, const Vec2d &offset, const LayerTools &layer_tools,
                               const Layer &layer, unsigned int extruder_id);
@@ -281,7 +289,7 @@ private:
                                                                           double mm3_per_mm) const;
     // The loop's inward moves before its seam and when leaving it.
     std::string approach_from_inside(const ExtrusionPaths &paths, const ExtrusionLoop &loop, bool hole, double speed,
-                                     const ExtrusionEntitiesPtr &region_perimeters);
+                                     const std::vector<const ExtrusionEntity *> &region_perimeters);
     std::string inward_move_when_leaving(const ExtrusionPaths &paths, const ExtrusionLoop &loop, bool hole);
     // Length-weighted mean flow of the paths that extrude.
     void start_multi_segment_flow(const ExtrusionPaths &paths);
