@@ -22,20 +22,29 @@ struct SpeedSection
 
 Vec2d to_mm(const Point &p) { return Vec2d(unscaled(double(p.x)), unscaled(double(p.y))); }
 
-Linefs outline_lines(const Layer &layer)
+// The islands' outlines as rings with the island on their left.
+LinesDistancer outline_distancer(const Layer &layer)
 {
-    Linefs lines;
-    auto add_ring = [&](const Polygon &ring) {
-        const Points &pts = ring.points;
-        for (size_t i = 0; i < pts.size(); ++i)
+    Linefs              lines;
+    std::vector<size_t> next;
+    auto add_ring = [&](const Polygon &ring, bool counter_clockwise) {
+        Points pts = ring.points;
+        if (pts.size() < 2)
+            return;
+        if (ring.is_counter_clockwise() != counter_clockwise)
+            std::reverse(pts.begin(), pts.end());
+        const size_t first = lines.size();
+        for (size_t i = 0; i < pts.size(); ++i) {
             lines.push_back({to_mm(pts[i]), to_mm(pts[(i + 1) % pts.size()])});
+            next.push_back(i + 1 < pts.size() ? first + i + 1 : first);
+        }
     };
     for (const ExPolygon &island : layer.lslices) {
-        add_ring(island.contour);
+        add_ring(island.contour, true);
         for (const Polygon &hole : island.holes)
-            add_ring(hole);
+            add_ring(hole, false);
     }
-    return lines;
+    return LinesDistancer(std::move(lines), std::move(next));
 }
 
 // Speed of a distance over the sections, sorted by distance.
@@ -64,7 +73,7 @@ void OverhangEstimator::prepare_layer(const Layer &layer)
     const Layer *below = layer.layer_below;
     if (below == nullptr)
         return;
-    previous.outline = LinesDistancer(outline_lines(*below));
+    previous.outline = outline_distancer(*below);
     Lines curled;
     for (const CurledSegment &segment : below->curled_segments) {
         curled.emplace_back(segment.a, segment.b);
