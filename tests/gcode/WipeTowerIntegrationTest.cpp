@@ -116,6 +116,8 @@ TEST_F(WipeTowerGlue, ToolChangeAtTheCurrentHeight)
     EXPECT_NE(text.find("G1  X110.000 Y70.000   E1\nT1\n"), std::string::npos) << text;
     EXPECT_EQ(gcode.writer().extruder()->id(), 1u);
     EXPECT_EQ(gcode.last_pos(), mm(112, 70));
+    // The travel away from the tower goes round the objects.
+    EXPECT_TRUE(gcode.travel_planner().route_outside_once);
     ASSERT_EQ(gcode.wipe().path.points.size(), 2u);
     EXPECT_EQ(gcode.wipe().path.points[1], mm(120, 70));
     EXPECT_THROW(tower().append_tcr(gcode, result, 0), InvalidArgument);

@@ -179,6 +179,7 @@ std::string WipeTowerIntegration::leave_tower(GCode &gcode, const ToolChangeResu
         for (const Vec2f &point : result.wipe_path)
             gcode.wipe().path.points.push_back(to_generator(gcode, to_bed(point) + plate));
     }
+    gcode.travel_planner().route_outside_once = true;
     return text;
 }
 
@@ -207,6 +208,7 @@ std::string WipeTowerIntegration::append_tcr(GCode &gcode, const ToolChangeResul
                               config.filament_multitool_ramming.get_at(size_t(std::max(0, result.initial_tool)));
     if (!priming && (result.force_travel || !needs_change || ramming)) {
         text += gcode.retract();
+        gcode.travel_planner().route_outside_once = true;
         text += gcode.travel_to(to_generator(gcode, start + plate), ExtrusionRole::Multiple, "Travel to a Wipe Tower");
         text += gcode.unretract();
     }
@@ -254,6 +256,7 @@ std::string WipeTowerIntegration::append_tcr_uvl(GCode &gcode, const ToolChangeR
     std::string        text;
     if (!priming && result.is_finish) {
         text += gcode.retract();
+        gcode.travel_planner().route_outside_once = true;
         text += gcode.travel_to(to_generator(gcode, start + plate), ExtrusionRole::Multiple, "Travel to a Wipe Tower");
         text += gcode.unretract();
     }
