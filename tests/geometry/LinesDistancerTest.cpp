@@ -1,4 +1,5 @@
 #include "geometry/LinesDistancer.hpp"
+#include "platform/Exception.hpp"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +199,35 @@ TEST(LinesDistancer, ScaledCrossingsTruncateTowardZeroAndKeepAttributes)
     EXPECT_EQ(crossings[1].point, Point(-2, 0));
     EXPECT_TRUE(LinesDistancer(Lines{}).all_intersections(Line{Point(0, 0), Point(1, 1)}).empty());
     EXPECT_EQ(LinesDistancer(Lines{}).attribute(0), 0);
+}
+
+TEST(LinesDistancer, RingSidesAgreeWithRayParity)
+{
+    // An L-shaped island (with a reflex corner) holding a square hole.
+    const std::vector<std::vector<Vec2d>> rings = {
+        {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}},
+        {{1, 1}, {1, 3}, {3, 3}, {3, 1}},
+    };
+    Linefs              lines;
+    std::vector<size_t> next;
+    for (const auto &ring : rings) {
+        const size_t first = lines.size();
+        for (size_t i = 0; i < ring.size(); ++i) {
+            lines.push_back({ring[i], ring[(i + 1) % ring.size()]});
+            next.push_back(i + 1 < ring.size() ? first + i + 1 : first);
+        }
+    }
+    const LinesDistancer parity(lines), oriented(lines, next);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-2., 12.);
+    for (int i = 0; i < 5000; ++i) {
+        const Vec2d  p(coordinate(random), coordinate(random));
+        const double expected = parity.signed_distance(p).distance;
+        if (expected != 0.)
+            EXPECT_DOUBLE_EQ(oriented.signed_distance(p).distance, expected) << p.transpose();
+    }
+    // Points whose nearest feature is a corner.
+    for (const Vec2d &p : {Vec2d(11, -1), Vec2d(4.5, 4.5), Vec2d(3.5, 3.5), Vec2d(2, 2), Vec2d(-1, 11)})
+        EXPECT_DOUBLE_EQ(oriented.signed_distance(p).distance, parity.signed_distance(p).distance) << p.transpose();
+    EXPECT_THROW(LinesDistancer(lines, std::vector<size_t>(3, 0)), InvalidArgument);
 }

@@ -1,14 +1,24 @@
 // The G-code generator of one export. This holds the state its text services
-// share: the command writer, the bridge to the macro language with its output
-// variables, the print origin and the last position written.
+// share: the working configuration, the command writer, the bridge to the
+// macro language with its output variables, the origin and last position,
+// the current layer, the wipe path and the role and fan trackers of the
+// extrusion output.
 #pragma once
 
 #include "config/PlaceholderParser.hpp"
+#include "gcode/AvoidCrossingPerimeters.hpp"
 #include "gcode/GCodeOutputStream.hpp"
 #include "gcode/GCodeWriter.hpp"
+#include "gcode/LayerExtrusionGroups.hpp"
+#include "gcode/ObjectLayerPair.hpp"
+#include "gcode/OverhangEstimator.hpp"
+#include "gcode/RetractWhenCrossingPerimeters.hpp"
+#include "gcode/Wipe.hpp"
 #include "geometry/Point.hpp"
 #include "geometry/Polygon.hpp"
+#include "print/ExtrusionLoop.hpp"
 
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,8 +26,14 @@
 
 namespace Zintra {
 
+class ExtrusionEntityCollection;
+class GCodeProcessor;
+class LayerTools;
+class Layer;
 class Print;
 class PrintObject;
+class PrintRegion;
+struct CustomGcodeItem;
 
 class GCode
 {
@@ -66,11 +82,17 @@ public:
         unsigned int count = 0;
     };
 
+    // A travel target height that keeps the current one.
+    static constexpr double keep_z = std::numeric_limits<double>::max();
+
     GCode() = default;
 
     // The print settings of the export.
     PrintConfig       &config() { return m_config; }
     const PrintConfig &config() const { return m_config; }
+    // With the object and region settings in force.
+    FullPrintConfig       &full_config() { return m_config; }
+    const FullPrintConfig &full_config() const { return m_config; }
     GCodeWriter       &writer() { return m_writer; }
     const GCodeWriter &writer() const { return m_writer; }
     PlaceholderParserIntegration       &placeholder_parser_integration() { return m_placeholder_parser_integration; }
@@ -82,7 +104,15 @@ public:
 
     // Millimetres; added to every scaled point written.
     const Vec2d &origin() const { return m_origin; }
-    void         set_origin(const Vec2d &origin) { m_origin = origin; }
+    // Moves the origin; the last position and the wipe path keep their place on the bed.
+    void set_origin(const Vec2d &origin);
+    void set_origin(double x, double y) { set_origin(Vec2d(x, y)); }
+    // Scaled point to G-code XY: origin + point - the current extruder's offset.
+    Vec2d point_to_gcode(const Point &point) const;
+    // The same rounded to 3 decimals.
+    Vec2d point_to_gcode_quantized(const Point &point) const;
+    // Bed millimetres to a scaled point of the generator's frame, no extruder offset.
+    Point gcode_to_point(float x, float y) const;
     const Point &last_pos() const { return m_last_pos; }
     bool         last_pos_defined() const { return m_last_pos_defined; }
     void         set_last_pos(const Point &pos)
@@ -118,16 +148,185 @@ public:
     // The printer's motion limits as firmware commands, for the flavours that take them.
     static void emit_machine_limits(GCodeOutputStream &file, const PrintConfig &config);
 
+    // The print being exported; null outside an export.
+    void         set_print(Print *print) { m_print = print; }
+    Print       *print() { return m_print; }
+    const Print *print() const { return m_print; }
+    // The print belongs to the maker's own printer family.
+    bool is_uvl_printer() const;
+
+    // The layer being written, an object or a support layer; null between layers.
+    void         set_layer(const Layer *layer) { m_layer = layer; }
+    const Layer *layer() const { return m_layer; }
+    // The current layer rests on the bed.
+    bool is_first_layer() const;
+    // Number of the current layer in the export, -1 before the first change.
+    int  layer_index() const { return m_layer_index; }
+    void set_layer_index(int index) { m_layer_index = index; }
+    void set_layer_count(unsigned int count) { m_layer_count = count; }
+    // Height of the current layer with the Z offset, mm.
+    double nominal_z() const { return m_nominal_z; }
+    void   set_nominal_z(double z) { m_nominal_z = z; }
+    // The layer change left its Z move to the next travel.
+    bool layer_lift_pending() const { return m_layer_lift_pending; }
+    double max_layer_z() const { return m_max_layer_z; }
+    void   set_max_layer_z(double z) { m_max_layer_z = z; }
+
+    AvoidCrossingPerimeters &travel_planner() { return m_travel_planner; }
+    Wipe                &wipe() { return m_wipe; }
+    const Wipe          &wipe() const { return m_wipe; }
+    OverhangEstimator   &overhang_estimator() { return m_overhang_estimator; }
+    // Options a calibration print changes per layer, applied before every path.
+    DynamicConfig &calibration_overrides() { return m_calibration_overrides; }
+
+    // Marker switches of the post-processors.
+    bool cooling_markers_enabled = true;
+    bool role_markers_enabled    = false;
+    // A spiral-vase post-processor follows the generator.
+    bool spiral_vase_active = false;
+    // Loops are shortened by the seam gap.
+    bool loop_clipping = true;
+    // Tool changes of the export so far.
+    unsigned int toolchange_count = 0;
+    // print_z of every height that got skirt loops.
+    std::vector<double> skirt_heights;
+
+    ExtrusionRole last_extrusion_role() const { return m_last_extrusion_role; }
+    ExtrusionRole last_announced_role() const { return m_last_announced_role; }
+    ExtrusionRole last_non_gap_fill_role() const { return m_last_non_gap_fill_role; }
+
+    // Per-height services.
+    // Throws PlaceholderParserError listing every template that failed.
+    void check_failed_templates() const;
+    // Resets the analysis for a new file; returns whether the silent-mode estimate runs.
+    static bool setup_processor(const PrintConfig &config, GCodeProcessor &processor);
+    // Option keys of a plate type's bed temperature; empty outside types 1 to 5.
+    static std::string bed_temp_key(int bed_type);
+    static std::string bed_temp_key_first_layer(int bed_type);
+    // 0 for a plate type without a temperature option.
+    int bed_temperature(unsigned int extruder_id, bool first_layer, int bed_type) const;
+    std::string move_to_layer(double print_z);
+    std::string height_custom_gcode(const CustomGcodeItem *item, unsigned int extruder_id);
+    // The writer's preamble; the writer's Z is set to the Z offset without a move.
+    std::string preamble();
+    // The time-lapse template of the current layer.
+    std::string timelapse_gcode(double print_z);
+
+    // Travel, retraction and wipe.
+    std::string travel_to(const Point &point, ExtrusionRole role, std::string comment, double z = keep_z);
+    // Whether the travel retracts; when it does, lift_kind gets the lift to use.
+    bool        needs_retraction(const Polyline &travel, ExtrusionRole role, LiftKind &lift_kind);
+    std::string retract(bool toolchange = false, bool is_last_retraction = false, LiftKind lift_kind = LiftKind::Normal);
+    std::string unretract();
+    // Whether the travel crosses object outlines printed up to 0.4 mm below the current layer.
+    bool travel_crosses_printed_parts(const Polyline &travel) const;
+
+    // Extrusion. A speed of -1 takes the role's speed.
+    std::string emit_extrusion(const ExtrusionPath &path, std::string description, double speed = -1.);
+    // The speed of an overhang degree between the normal speed (0) and the bridge speed (5).
+    double overhang_degree_speed(double normal_speed, double overhang_degree) const;
+    std::string extrude_entity(const ExtrusionEntity &entity, const std::string &description, double speed = -1.,
+                               const std::vector<const ExtrusionEntity *> &region_perimeters = {});
+    std::string extrude_loop(ExtrusionLoop loop, const std::string &description, double speed = -1.,
+                             const std::vector<const ExtrusionEntity *> &region_perimeters = {});
+    std::string extrude_multi_path(const ExtrusionMultiPath &multi_path, const std::string &description,
+                                   double speed = -1.);
+    std::string extrude_path(const ExtrusionPath &path, const std::string &description, double speed = -1.);
+    std::string extrude_support(const ExtrusionEntityCollection &support);
+    // The walls of an island region by region, each under its region's settings
+    // (print_regions is indexed by the region id of the groups).
+    std::string extrude_perimeters(const std::vector<const PrintRegion *> &print_regions,
+                                   const std::vector<IslandRegionExtrusions> &regions);
+    // The infill of an island, or only its ironing, chained from the last position.
+    std::string extrude_infill(const std::vector<const PrintRegion *> &print_regions,
+                               const std::vector<IslandRegionExtrusions> &regions, bool ironing);
+    // The skirt loops of this height that the extruder prints.
+    std::string extrude_skirt(const ExtrusionEntityCollection &skirt, const Vec2d &offset, const LayerTools &layer_tools,
+                              const Layer &layer, unsigned int extruder_id);
+    // The role's name for the role-change template.
+    static std::string role_placeholder_name(ExtrusionRole role);
+
+    // Layers to print.
+    // Throws SlicingError when the first layer holds nothing to print.
+    static std::vector<ObjectLayerPair> collect_layer_pairs(const PrintObject &object, Print *print);
+    // Throws SlicingErrors with the errors of every object that failed.
+    static std::vector<PrintHeight> collect_print_heights(Print &print);
+
+    // The entry of the extruder at the pair index; an extruder without entries
+    // first gets pair_count empty ones.
+    static ExtruderObjectEntry &entry_for_extruder(ExtruderEntries &entries, unsigned int extruder_id, size_t pair_index,
+                                                   size_t pair_count);
+    // The regions one copy prints with the extruder: in the purging pass the
+    // entities whose override names it for the copy, otherwise those without
+    // an override or printed normally by it. Without overrides: nothing while
+    // purging, else the island's own regions.
+    static const std::vector<IslandRegionExtrusions> &regions_for_copy(IslandWork &island, size_t copy,
+                                                                       unsigned int extruder_id, bool purging);
+    // Whether some entry has islands to print.
+    static bool any_entry_prints(const std::vector<ExtruderObjectEntry> &entries);
+
 private:
     // Steps 4 and 5 of an evaluation: position and extruder states back into the writer.
     void take_back_output_variables();
 
-    PrintConfig                  m_config;
+    unsigned int current_extruder_id() const { return m_writer.extruder() ? m_writer.extruder()->id() : 0u; }
+    // The planner's route from the last position to the point.
+    Polyline plan_travel(const Point &point);
+    // Parts of emit_extrusion.
+    std::string extrusion_moves(const ExtrusionPath &path, const std::string &description, double speed,
+                                double e_per_mm, double mm3_per_mm, unsigned int acceleration, bool pa_at_path);
+    std::string variable_speed_moves(const ExtrusionPath &path, const std::string &comment,
+                                     const std::vector<OverhangEstimator::ProcessedPoint> &points, double nominal_f,
+                                     double e_per_mm, double mm3_per_mm, unsigned int acceleration);
+    std::string ramp_marker(double f_old, double f_new, double mm3_per_mm, unsigned int acceleration, bool variable);
+    std::string pressure_advance_line(double flow, unsigned int acceleration, bool role_changed, bool overhang) const;
+    std::string constant_fan_tags(const ExtrusionPath &path);
+    std::string support_interface_fan_tags(ExtrusionRole role);
+    // The path's speed before the overhang estimate; throws for a role without one.
+    double extrusion_speed(const ExtrusionPath &path, double speed, double mm3_per_mm) const;
+    // Per-point speeds when the overhang estimate changes the speed anywhere; empty otherwise.
+    std::vector<OverhangEstimator::ProcessedPoint> dynamic_overhang_speeds(const ExtrusionPath &path, double speed,
+                                                                          double mm3_per_mm) const;
+    // The loop's inward moves before its seam and when leaving it.
+    std::string approach_from_inside(const ExtrusionPaths &paths, const ExtrusionLoop &loop, bool hole, double speed,
+                                     const std::vector<const ExtrusionEntity *> &region_perimeters);
+    std::string inward_move_when_leaving(const ExtrusionPaths &paths, const ExtrusionLoop &loop, bool hole);
+    // Length-weighted mean flow of the paths that extrude.
+    void start_multi_segment_flow(const ExtrusionPaths &paths);
+    void remember_wipe_path(const ExtrusionPaths &paths);
+
+    FullPrintConfig              m_config;
     GCodeWriter                  m_writer;
     PlaceholderParserIntegration m_placeholder_parser_integration;
     Vec2d                        m_origin = Vec2d::Zero();
     Point                        m_last_pos;
     bool                         m_last_pos_defined = false;
+
+    Print                        *m_print = nullptr;
+    const Layer                  *m_layer = nullptr;
+    int                           m_layer_index = -1;
+    unsigned int                  m_layer_count = 0;
+    double                        m_nominal_z   = 0.;
+    double                        m_max_layer_z = 0.;
+    bool                          m_layer_lift_pending = false;
+    Wipe                          m_wipe;
+    AvoidCrossingPerimeters       m_travel_planner;
+    RetractWhenCrossingPerimeters m_retract_when_crossing;
+    OverhangEstimator             m_overhang_estimator;
+    DynamicConfig                 m_calibration_overrides;
+
+    ExtrusionRole m_last_extrusion_role    = ExtrusionRole::None;
+    ExtrusionRole m_last_announced_role    = ExtrusionRole::None;
+    ExtrusionRole m_last_non_gap_fill_role = ExtrusionRole::None;
+    float         m_last_width             = 0.f;
+    float         m_last_height            = 0.f;
+    bool          m_overhang_fan_open      = false;
+    bool          m_support_interface_fan_open = false;
+    double        m_last_announced_flow    = 0.;
+    // Mean flow of the loop or multi-path being written, and whether its
+    // pressure-advance request was made.
+    double m_multi_segment_flow   = 0.;
+    bool   m_pa_request_done      = false;
 };
 
 } // namespace Zintra

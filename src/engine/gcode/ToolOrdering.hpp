@@ -100,6 +100,11 @@ public:
     LayerTools &back() { return m_layer_tools.back(); }
     const LayerTools &back() const { return m_layer_tools.back(); }
     bool uvl_printer() const { return m_uvl_printer; }
+    // A first extruder is known and the tower has a layer at the first height.
+    bool has_wipe_tower() const
+    {
+        return !m_layer_tools.empty() && m_first_used_extruder != none && m_layer_tools.front().tower_printed;
+    }
 
 private:
     void initialize_layers(std::vector<double> &zs);

@@ -1,5 +1,7 @@
 #include "geometry/LinesDistancer.hpp"
 
+#include "platform/Exception.hpp"
+
 #include <tbb/parallel_invoke.h>
 
 #include <algorithm>
@@ -80,6 +82,40 @@ LinesDistancer::LinesDistancer(const Lines &lines) : m_integer(true)
 }
 
 LinesDistancer::LinesDistancer(Linefs lines) : m_lines(std::move(lines)) { build(); }
+
+LinesDistancer::LinesDistancer(Linefs lines, std::vector<size_t> next)
+    : m_lines(std::move(lines)), m_next(std::move(next)), m_previous(m_next.size())
+{
+    if (m_next.size() != m_lines.size())
+        throw InvalidArgument("LinesDistancer: one ring link per segment is needed");
+    for (size_t i = 0; i < m_next.size(); ++i) {
+        if (m_next[i] >= m_lines.size())
+            throw InvalidArgument("LinesDistancer: a ring link points past the segments");
+        m_previous[m_next[i]] = i;
+    }
+    build();
+}
+
+double LinesDistancer::ring_side(const Vec2d &p, size_t nearest) const
+{
+    auto left_of = [&](const Linef &line) {
+        const Vec2d d = line.b - line.a, v = p - line.a;
+        return d.x() * v.y() - d.y() * v.x() > 0.;
+    };
+    const Linef &line = m_lines[nearest];
+    const Vec2d  d    = line.b - line.a;
+    const double t    = d.squaredNorm() > 0. ? (p - line.a).dot(d) / d.squaredNorm() : 0.;
+    if (t > 0. && t < 1.)
+        return left_of(line) ? -1. : 1.;
+    // Nearest at a corner: inside a convex corner means left of both sides,
+    // inside a reflex one left of either.
+    const Linef &first  = t <= 0. ? m_lines[m_previous[nearest]] : line;
+    const Linef &second = t <= 0. ? line : m_lines[m_next[nearest]];
+    const Vec2d  d1 = first.b - first.a, d2 = second.b - second.a;
+    const bool   convex = d1.x() * d2.y() - d1.y() * d2.x() > 0.;
+    const bool   inside = convex ? left_of(first) && left_of(second) : left_of(first) || left_of(second);
+    return inside ? -1. : 1.;
+}
 
 void LinesDistancer::build()
 {
@@ -264,7 +300,10 @@ LinesDistancer::SignedDistance LinesDistancer::signed_distance(const Vec2d &p, i
     const Closest closest = closest_segment(p, hint);
     if (closest.index < 0)
         return {};
-    return {closest.nearest, closest.index, std::sqrt(closest.squared_distance) * point_in_polygon(p, *this)};
+    const double distance = std::sqrt(closest.squared_distance);
+    if (!m_next.empty())
+        return {closest.nearest, closest.index, distance * ring_side(p, size_t(closest.index))};
+    return {closest.nearest, closest.index, distance * point_in_polygon(p, *this)};
 }
 
 void LinesDistancer::crossings_in(size_t node, const Linef &query, const Vec2d &qmin, const Vec2d &qmax,

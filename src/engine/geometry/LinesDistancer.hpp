@@ -98,6 +98,12 @@ public:
     explicit LinesDistancer(const Lines &lines);
     explicit LinesDistancer(Linefs lines);
     explicit LinesDistancer(const AttributedLines &lines);
+    // Closed rings with their interior on the left of every segment
+    // (counter-clockwise contours, clockwise holes): next[i] is the segment
+    // that starts where segment i ends. The sign of a distance then comes from
+    // the side of the nearest segment, or of the corner at a nearest vertex,
+    // which costs far less than the ray parity.
+    LinesDistancer(Linefs lines, std::vector<size_t> next);
 
     const Linefs            &lines() const { return m_lines; }
     const std::vector<Node> &nodes() const { return m_nodes; }
@@ -110,7 +116,8 @@ public:
     // it may then be the one returned.
     Closest closest_segment(const Vec2d &p, int64_t hint = -1) const;
     // Negative inside the closed contours, positive outside, 0 when the parity
-    // tests cannot decide; +infinity with index -1 for an empty index.
+    // tests cannot decide (rings decide always); +infinity with index -1 for an
+    // empty index.
     SignedDistance signed_distance(const Vec2d &p, int64_t hint = -1) const;
     // Every crossing with segment a-b, nearest to a first.
     std::vector<Crossing> segment_crossings(const Vec2d &a, const Vec2d &b) const;
@@ -144,11 +151,16 @@ private:
     void crossings_in(size_t node, const Linef &query, const Vec2d &qmin, const Vec2d &qmax,
                       std::vector<Crossing> &out) const;
     void within_radius_in(size_t node, const Vec2d &p, double squared_radius, std::vector<size_t> &out) const;
+    // -1 inside, 1 outside the rings, from the segment nearest to p.
+    double ring_side(const Vec2d &p, size_t nearest) const;
 
     Linefs            m_lines;
     std::vector<Node>    m_nodes;
     std::vector<int64_t> m_attributes;
     bool                 m_integer = false;
+    // Ring links of the oriented form; empty otherwise.
+    std::vector<size_t> m_next;
+    std::vector<size_t> m_previous;
 };
 
 // -1 inside the closed outlines the index's segments form, 1 outside (also

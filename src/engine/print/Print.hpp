@@ -181,6 +181,20 @@ private:
     bool              m_uvl_vendor_printer = false;
 };
 
+// The islands of one object's layers in a height range, for travel tests.
+struct ObjectOutlines
+{
+    std::vector<const ExPolygon *> outlines;
+    std::vector<BoundingBox>       boxes;
+    // Of all outlines; undefined without any.
+    BoundingBox box;
+    // Scaled shift of every copy.
+    Points shifts;
+};
+
+// Per object in print order, the islands of its layers with print_z in [low, high].
+std::vector<ObjectOutlines> object_outlines_between(const Print &print, double low, double high);
+
 // The object indices, largest support area in the band [low, high] first;
 // appends per object its support layers in the band, their box and the
 // copies' shifts.
