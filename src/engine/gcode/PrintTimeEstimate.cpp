@@ -247,11 +247,12 @@ void TimeProcessor::reset()
     machines[0].enabled = true;
 }
 
-void TimeProcessor::add_move(const StraightMove &move)
+void TimeProcessor::add_block(const StraightMove &move, const ArcShape *arc)
 {
     const auto finite = [](float v) { return std::isfinite(v); };
     if (!(move.length > 0.f) || !finite(move.length) || !finite(move.feedrate) ||
-        !std::all_of(move.delta.begin(), move.delta.end(), finite))
+        !std::all_of(move.delta.begin(), move.delta.end(), finite) ||
+        (arc != nullptr && !(finite(arc->length) && finite(arc->radius))))
         return;
     const float dx = move.delta[0], dy = move.delta[1], dz = move.delta[2], de = move.delta[3];
     const bool  extruder_only = dx == 0.f && dy == 0.f && dz == 0.f && de != 0.f;
@@ -263,14 +264,21 @@ void TimeProcessor::add_move(const StraightMove &move)
         MotionState &previous = timer.previous;
         const MachineEnvelopeConfig &limits = machine_limits;
 
-        current.feedrate = de != 0.f ? min_extruding_feedrate(limits, mode, move.feedrate)
-                                     : min_travel_feedrate(limits, mode, move.feedrate);
+        const bool extruding_floor = arc != nullptr ? move.type != MoveType::Travel : de != 0.f;
+        current.feedrate = extruding_floor ? min_extruding_feedrate(limits, mode, move.feedrate)
+                                           : min_travel_feedrate(limits, mode, move.feedrate);
         current.entry_direction = move.entry_direction;
         current.exit_direction  = move.exit_direction;
 
         // Gentle turns: the speed a curve of that radius allows.
         const Vec3f &prev_exit = previous.exit_direction;
-        if ((prev_exit.x() != 0.f || prev_exit.y() != 0.f) &&
+        if (arc != nullptr) {
+            if (arc->length > 0.f) {
+                const float limit = std::sqrt(timer.acceleration * arc->radius) * move.length / arc->length;
+                if (std::isfinite(limit))
+                    current.feedrate = std::min(limit, current.feedrate);
+            }
+        } else if ((prev_exit.x() != 0.f || prev_exit.y() != 0.f) &&
             (current.entry_direction.x() != 0.f || current.entry_direction.y() != 0.f)) {
             const Vec3f p = xy_unit(prev_exit);
             const Vec3f c = xy_unit(current.entry_direction);
@@ -287,8 +295,12 @@ void TimeProcessor::add_move(const StraightMove &move)
         }
 
         double factor = 1.;
+        // An arc's X and Y both take the component of its arc length.
+        std::array<float, 4> component = move.delta;
+        if (arc != nullptr)
+            component[0] = component[1] = arc->length;
         for (size_t axis = 0; axis < 4; ++axis) {
-            current.axis_feedrate[axis] = double(current.feedrate) * move.delta[axis] / move.length;
+            current.axis_feedrate[axis] = double(current.feedrate) * component[axis] / move.length;
             if (axis == 3)
                 current.axis_feedrate[axis] *= timer.extrude_factor_override;
             current.abs_axis_feedrate[axis] = std::abs(current.axis_feedrate[axis]);
@@ -304,12 +316,15 @@ void TimeProcessor::add_move(const StraightMove &move)
             }
         const float cruise = current.feedrate;
 
-        float acceleration = move.type == MoveType::Travel ? timer.travel_acceleration
-                           : extruder_only                 ? timer.retract_acceleration
-                                                           : timer.acceleration;
-        for (size_t axis = 0; axis < 4; ++axis) {
-            const float share = std::abs(move.delta[axis]) / move.length;
+        float acceleration = move.type == MoveType::Travel       ? timer.travel_acceleration
+                           : extruder_only && arc == nullptr ? timer.retract_acceleration
+                                                             : timer.acceleration;
+        for (size_t axis = 0; axis < (arc != nullptr ? 3u : 4u); ++axis) {
+            const float share = std::abs(component[axis]) / move.length;
             const float limit = axis_max_acceleration(limits, mode, axis);
+            // An arc axis without a limit imposes none.
+            if (arc != nullptr && limit == 0.f)
+                continue;
             if (acceleration * share > limit)
                 acceleration = limit / share;
         }
