@@ -199,7 +199,21 @@ TEST(GCodeProcessorMoves, ArcsBecomeOneRecordWithPoints)
 TEST(GCodeProcessorMoves, NonFiniteAndExtremeNumbersNeverReachARecord)
 {
     Analysis a("G1 X3e38 E3e38\nG91\nG1 X3e38 E3e38\nG1 X-3e38 Y3e38\nG2 X1 Y1 I3e38 J3e38 E1\n"
-               "G20\nG1 X3e38 Z3e38 E-3e38\nG4 S3e38\nM140 S3e38\nM109 T1e30 R200\n");
+               "G20\nG1 X3e38 Z3e38 E-3e38\nG4 S3e38\nG4 S3e38\nM140 S3e38\nM109 T1e30 R200\nG1 X1 E-3e38\n");
+    const PrintStatistics &statistics = a.processor.result().print_statistics;
+    EXPECT_TRUE(std::isfinite(statistics.modes[0].time));
+    for (const auto &[filament, volume] : statistics.total_volumes_per_filament)
+        EXPECT_FALSE(std::isnan(volume));
+    // An absurd extruder offset from a configuration moves nothing to infinity.
+    GCodeProcessor shifted;
+    PrintConfig    config;
+    config.extruder_offset.values = {Vec2d(3e38, -3e38)};
+    shifted.apply_print_config(config);
+    shifted.initialize("x.gcode");
+    shifted.analyse_text("G1 X3e38 Y-3e38 E1\nG2 X3e38 Y-3e38 I1 J0 E1\n");
+    EXPECT_TRUE(shifted.result().moves.back().position.allFinite());
+    for (const MoveRecord &m : shifted.result().moves)
+        EXPECT_TRUE(m.arc_center.allFinite());
     for (const MoveRecord &m : a.moves()) {
         for (float v : {m.position.x(), m.position.y(), m.position.z(), m.delta_extruder, m.feedrate, m.width,
                         m.height, m.mm3_per_mm, m.layer_duration, m.arc_center.x()})

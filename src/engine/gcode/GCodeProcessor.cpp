@@ -17,15 +17,14 @@ namespace {
 constexpr float  pi_f                  = std::numbers::pi_v<float>;
 constexpr size_t X = 0, Y = 1, Z = 2, E = 3;
 
-// Stored numbers stay finite whatever the file held.
-float finite_float(double v)
+} // namespace
+
+float GCodeProcessor::stored_float(double v)
 {
     if (std::isnan(v))
         return 0.f;
     return float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX)));
 }
-
-} // namespace
 
 void EventRecordRelocator::arm(const GCodeProcessorResult &result)
 {
@@ -262,11 +261,11 @@ void GCodeProcessor::handle_linear_move(const GCodeReader::GCodeLine &line, std:
         type = MoveType::Travel;
 
     const double xyz_length = std::sqrt(delta[X] * delta[X] + delta[Y] * delta[Y] + delta[Z] * delta[Z]);
+    const float volume = stored_float(double(area) * delta[E]);
     if (type == MoveType::Extrude)
-        settle_extrusion_geometry(xyz_length, delta[E], area * float(delta[E]));
+        settle_extrusion_geometry(xyz_length, delta[E], volume);
 
     if (type == MoveType::Unretract && m_flushing) {
-        const float volume = area * float(delta[E]);
         if (m_remaining_flush_volume > volume) {
             m_filament_usage.add_flush(m_last_extruder_id, volume);
             m_remaining_flush_volume -= volume;
@@ -333,7 +332,7 @@ void GCodeProcessor::track_spiral_layer(MoveType type, double delta_z)
         return;
     SpiralVaseLayer &layer = m_result.spiral_vase_layers.back();
     if (delta_z >= 0. && type == MoveType::Extrude) {
-        const float z = finite_float(m_end_position[Z]);
+        const float z = stored_float(m_end_position[Z]);
         layer.height  = layer.height == FLT_MAX ? z : std::max(layer.height, z);
     }
     if (!m_result.moves.empty())
@@ -348,15 +347,13 @@ void GCodeProcessor::append_move_record(MoveType type, MovePathType path_type)
         m_last_line_id = m_line_id;
 
     const Vec3f offset = extruder_offset();
+    // A coordinate stored as a float, then moved by the extruder offset.
+    const auto placed = [](double value, float extruder_shift) { return stored_float(double(stored_float(value)) + extruder_shift); };
     const bool  arc    = path_type == MovePathType::ArcCW || path_type == MovePathType::ArcCCW;
     if (arc)
-        for (Vec3f &point : m_interpolation_points) {
-            point.x() = finite_float(m_x_offset + point.x());
-            point.y() = finite_float(m_y_offset + point.y());
-            if (m_start_gcode_active)
-                point.z() = m_first_layer_height;
-            point += offset;
-        }
+        for (Vec3f &point : m_interpolation_points)
+            point = Vec3f(placed(m_x_offset + point.x(), offset.x()), placed(m_y_offset + point.y(), offset.y()),
+                          placed(m_start_gcode_active ? m_first_layer_height : point.z(), offset.z()));
 
     MoveRecord &record    = m_result.moves.emplace_back();
     record.gcode_id       = m_last_line_id;
@@ -364,23 +361,20 @@ void GCodeProcessor::append_move_record(MoveType type, MovePathType path_type)
     record.extrusion_role = m_extrusion_role;
     record.extruder_id    = m_extruder_id;
     record.color_id       = m_current_color_id;
-    record.position       = Vec3f(finite_float(m_x_offset + m_end_position[X]), finite_float(m_y_offset + m_end_position[Y]),
-                                  m_start_gcode_active ? m_first_layer_height
-                                                       : finite_float(m_end_position[Z] - m_z_offset)) +
-                      offset;
-    record.delta_extruder = finite_float(m_end_position[E] - m_start_position[E]);
-    record.feedrate       = finite_float(m_feedrate);
-    record.width          = finite_float(m_width);
-    record.height         = finite_float(m_height);
-    record.mm3_per_mm     = finite_float(m_mm3_per_mm);
+    record.position       = Vec3f(placed(m_x_offset + m_end_position[X], offset.x()), placed(m_y_offset + m_end_position[Y], offset.y()),
+                                  placed(m_start_gcode_active ? m_first_layer_height : m_end_position[Z] - m_z_offset, offset.z()));
+    record.delta_extruder = stored_float(m_end_position[E] - m_start_position[E]);
+    record.feedrate       = stored_float(m_feedrate);
+    record.width          = stored_float(m_width);
+    record.height         = stored_float(m_height);
+    record.mm3_per_mm     = stored_float(m_mm3_per_mm);
     record.fan_speed      = m_fan_speed;
     record.temperature    = m_extruder_id < m_extruder_temps.size() ? m_extruder_temps[m_extruder_id] : 0.f;
     record.time           = float(m_result.moves.size() - 1);
     record.layer_duration = float(m_layer_id);
     record.path_type      = path_type;
-    record.arc_center     = Vec3f(finite_float(m_arc_center.x() + m_x_offset), finite_float(m_arc_center.y() + m_y_offset),
-                                  m_arc_center.z()) +
-                        offset;
+    record.arc_center     = Vec3f(placed(m_arc_center.x() + m_x_offset, offset.x()), placed(m_arc_center.y() + m_y_offset, offset.y()),
+                                  placed(m_arc_center.z(), offset.z()));
     if (arc)
         record.interpolation_points = std::move(m_interpolation_points);
 

@@ -150,6 +150,8 @@ private:
     void handle_layer_change();
 
     // Moves.
+    // Stored numbers stay finite whatever the file held.
+    static float stored_float(double value);
     AxisCoords end_of_move(const GCodeReader::GCodeLine &line) const;
     float filament_diameter() const;
     float filament_area() const;
@@ -166,6 +168,7 @@ private:
     // Machine-limit list entry: index 0 always, index 1 only after the first move.
     void  set_limit_for_modes(ConfigOptionFloats &limits, double value);
     void  configure_timer_accelerations(bool travel_limit_from_list);
+    void  reserve_for_file(const std::string &filename);
 
     GCodeReader m_parser;
 

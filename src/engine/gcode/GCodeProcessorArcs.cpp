@@ -82,7 +82,7 @@ void GCodeProcessor::handle_arc_move(const GCodeReader::GCodeLine &line)
     const MoveType type  = delta[3] != 0. ? MoveType::Extrude : MoveType::Travel;
     const double   helix = std::sqrt(double(length) * length + delta[2] * delta[2]);
     if (type == MoveType::Extrude)
-        settle_extrusion_geometry(helix, delta[3], area * float(delta[3]));
+        settle_extrusion_geometry(helix, delta[3], stored_float(double(area) * delta[3]));
 
     StraightMove move    = move_for_timers(type, delta);
     move.length          = float(helix);

@@ -10,6 +10,7 @@
 #include "print/Print.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 namespace Zintra {
 
@@ -104,6 +105,7 @@ void GCodeProcessor::process_file(const std::string &filename, const std::functi
 
     m_result.filename = filename;
     m_result.id       = ++gcode_analysis_counter;
+    reserve_for_file(filename);
     m_result.moves.emplace_back();
 
     int countdown = lines_between_cancel_checks;
@@ -122,6 +124,23 @@ void GCodeProcessor::process_file(const std::string &filename, const std::functi
         throw RuntimeError("Cannot read the G-code file " + filename);
 
     finalize(false);
+}
+
+void GCodeProcessor::reserve_for_file(const std::string &filename)
+{
+    // Sliced G-code holds about one move per 30 bytes. Reserving for that
+    // spares the copies of growing lists of millions of records; pages of the
+    // reserve that stay unused are never touched.
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(filename, error);
+    if (error)
+        return;
+    const size_t lines = size_t(std::min<uintmax_t>(size / 24, uintmax_t(1) << 28));
+    m_result.moves.reserve(lines);
+    m_result.line_end_offsets.reserve(lines);
+    for (MotionTimer &timer : m_time_processor.machines)
+        if (timer.enabled)
+            timer.g1_times.reserve(lines);
 }
 
 void GCodeProcessor::finalize(bool post_process)

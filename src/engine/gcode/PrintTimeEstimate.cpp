@@ -1,6 +1,7 @@
 #include "gcode/PrintTimeEstimate.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Zintra {
@@ -56,6 +57,16 @@ double extruder_jerk(double v_exit, double v_entry)
     if (v_exit > v_entry)
         return (v_entry > 0. || v_exit < 0.) ? v_exit - v_entry : std::max(v_exit, -v_entry);
     return (v_entry < 0. || v_exit > 0.) ? v_entry - v_exit : std::max(v_entry, -v_exit);
+}
+
+// Sums of times stay finite: a file with absurd waits or moves saturates
+// instead of turning the statistics into infinities and their differences
+// into NaN.
+void add_time(float &sum, float t)
+{
+    if (std::isnan(t))
+        return;
+    sum = std::clamp(sum + t, -FLT_MAX, FLT_MAX);
 }
 
 } // namespace
@@ -151,17 +162,17 @@ void MotionTimer::reset()
 void MotionTimer::account(const MotionBlock &block, float extra_time)
 {
     const float t = block.duration() + extra_time;
-    time += t;
-    custom_gcode_timer.cache += t;
+    add_time(time, t);
+    add_time(custom_gcode_timer.cache, t);
     if (!(block.move_type == MoveType::Travel && block.prepare_stage))
-        move_times[size_t(block.move_type) % move_type_count] += t;
-    role_times[size_t(block.role) % role_times.size()] += t;
+        add_time(move_times[size_t(block.move_type) % move_type_count], t);
+    add_time(role_times[size_t(block.role) % role_times.size()], t);
     const size_t layer = std::max<uint32_t>(block.layer_id, 1);
     if (layer_times.size() < layer)
         layer_times.resize(layer, 0.f);
-    layer_times[layer - 1] += t;
+    add_time(layer_times[layer - 1], t);
     if (block.prepare_stage)
-        prepare_time += t;
+        add_time(prepare_time, t);
     g1_times.push_back({block.g1_line_id, block.remaining_internal_lines, time});
     const auto stop = std::lower_bound(stop_times.begin(), stop_times.end(), block.g1_line_id,
                                        [](const PrinterStopTime &s, uint32_t id) { return s.g1_line_id < id; });
@@ -177,8 +188,8 @@ void MotionTimer::plan_and_accumulate(size_t keep_count, float additional_time)
     if (n <= keep_count) {
         // A wait with nothing left to plan still takes its time.
         if (keep_count == 0 && additional_time > 0.f) {
-            time += additional_time;
-            custom_gcode_timer.cache += additional_time;
+            add_time(time, additional_time);
+            add_time(custom_gcode_timer.cache, additional_time);
         }
         return;
     }
