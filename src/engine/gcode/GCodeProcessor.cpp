@@ -19,13 +19,6 @@ constexpr size_t X = 0, Y = 1, Z = 2, E = 3;
 
 } // namespace
 
-float GCodeProcessor::stored_float(double v)
-{
-    if (std::isnan(v))
-        return 0.f;
-    return float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX)));
-}
-
 void EventRecordRelocator::arm(const GCodeProcessorResult &result)
 {
     pending_move  = result.moves.empty() ? std::nullopt : std::optional<size_t>(result.moves.size() - 1);

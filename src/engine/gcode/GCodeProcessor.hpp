@@ -10,7 +10,10 @@
 #include "gcode/GCodeReader.hpp"
 #include "gcode/PrintTimeEstimate.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -151,7 +154,10 @@ private:
 
     // Moves.
     // Stored numbers stay finite whatever the file held.
-    static float stored_float(double value);
+    static float stored_float(double value)
+    {
+        return std::isnan(value) ? 0.f : float(std::clamp(value, -double(FLT_MAX), double(FLT_MAX)));
+    }
     AxisCoords end_of_move(const GCodeReader::GCodeLine &line) const;
     float filament_diameter() const;
     float filament_area() const;

@@ -145,12 +145,6 @@ void GCodeProcessor::reserve_for_file(const std::string &filename)
 
 void GCodeProcessor::finalize(bool post_process)
 {
-    for (MoveRecord &move : m_result.moves)
-        if (move.type == MoveType::Wipe) {
-            move.width  = 0.05f;
-            move.height = 0.05f;
-        }
-
     for (MotionTimer &timer : m_time_processor.machines) {
         timer.plan_and_accumulate(0, 0.f);
         if (timer.custom_gcode_timer.needed && timer.custom_gcode_timer.cache != 0.f)
@@ -176,6 +170,10 @@ void GCodeProcessor::finalize(bool post_process)
         }
     const std::vector<float> &layer_times = modes[0].layer_times;
     for (MoveRecord &move : m_result.moves) {
+        if (move.type == MoveType::Wipe) {
+            move.width  = 0.05f;
+            move.height = 0.05f;
+        }
         const float layer = move.layer_duration;
         // Only layer numbers the list knows; anything else has no duration.
         if (layer >= 1.f && layer <= float(layer_times.size())) {
