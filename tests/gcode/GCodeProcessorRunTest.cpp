@@ -232,6 +232,20 @@ TEST(GCodeProcessorRun, ConfigurationFallbacksOnTheExportRoad)
     EXPECT_EQ(repetier.time_processor().machine_limits.machine_min_travel_rate.values,
               MachineEnvelopeConfig().machine_min_travel_rate.values);
 
+    // Empty per-filament lists are never read past their end.
+    PrintConfig empty;
+    empty.filament_diameter.values.clear();
+    empty.filament_density.values.clear();
+    empty.extruder_offset.values.clear();
+    empty.nozzle_temperature.values.clear();
+    GCodeProcessor bare;
+    bare.apply_print_config(empty);
+    bare.initialize("e.gcode");
+    bare.analyse_text("M104 S200\nG1 X10 E1\nT1\nG10\n; COLOR_CHANGE,T0\nG1 X20 E2\n");
+    bare.finalize(false);
+    EXPECT_EQ(bare.result().extruders_count, 0u);
+    EXPECT_GT(bare.result().moves.back().width, 0.f);
+
     // A fresh processor: only the normal timer, default accelerations.
     const GCodeProcessor fresh;
     EXPECT_TRUE(fresh.time_processor().machines[0].enabled);
