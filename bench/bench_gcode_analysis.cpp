@@ -119,14 +119,16 @@ void BM_AnalyseTextInLayerChunks(benchmark::State &state)
         GCodeProcessor processor;
         processor.initialize("bench.gcode");
         double seconds = 0.;
-        for (int i = 0; bytes < target_file_size * (state.iterations() + 1); ++i) {
+        size_t fed     = 0;
+        for (int i = 0; fed < target_file_size; ++i) {
             layer.clear();
             append_layer(layer, i);
             const auto start = std::chrono::steady_clock::now();
             processor.analyse_text(layer);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            bytes += layer.size();
+            fed += layer.size();
         }
+        bytes += fed;
         const auto start = std::chrono::steady_clock::now();
         processor.finalize(false);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
