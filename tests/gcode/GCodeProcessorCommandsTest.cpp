@@ -56,6 +56,7 @@ TEST(GCodeProcessorCommands, PositionsTemperaturesAndFan)
         {"G1 X5 Y5 Z5\nG28 Z0\nG1 E-1\n", {5.f, 5.f, 0.f}, 0.f},
         {"G1 X5 Y5 Z5\nG92\nG1 X1\n", {6.f, 5.f, 5.f}, 0.f},      // G92 alone zeroes here
         {"G1 X5\nG92 A3\nG1 X6\n", {6.f, 0.f, 0.f}, 0.f},         // an unknown word changes nothing
+        {"G1 X5\nG92 F100\nG1 X6\n", {6.f, 0.f, 0.f}, 0.f},
         {"M106 P2 S255\nG1 X1\n", {1.f, 0.f, 0.f}, 0.f},
         {"M106 P1 S255\nG1 X1\n", {1.f, 0.f, 0.f}, 100.f},
         {"M106\nG1 X1\n", {1.f, 0.f, 0.f}, 100.f},

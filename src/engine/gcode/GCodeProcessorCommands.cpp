@@ -203,7 +203,9 @@ void GCodeProcessor::handle_set_position(const ReaderLine &line)
         return;
     }
     m_time_processor.synchronize(0.f);
-    if (!any && !line.has_unknown_axis())
+    const bool other_words = line.has(GCodeReader::F) || line.has(GCodeReader::I) || line.has(GCodeReader::J) ||
+                             line.has(GCodeReader::P) || line.has_unknown_axis();
+    if (!any && !other_words)
         m_origin = m_end_position;
 }
 
