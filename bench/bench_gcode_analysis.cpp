@@ -62,12 +62,16 @@ void append_layer(std::string &out, int layer)
     }
 }
 
-std::string generated_file()
+// The generated file, removed when the program ends.
+struct GeneratedFile
 {
-    static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() /
-                                  ("zintra_bench_gcode_" + std::to_string(::getpid()) + ".gcode")).string();
-        std::ofstream out(file, std::ios::binary);
+    std::string path;
+
+    GeneratedFile()
+        : path((std::filesystem::temp_directory_path() / ("zintra_bench_gcode_" + std::to_string(::getpid()) + ".gcode"))
+                   .string())
+    {
+        std::ofstream out(path, std::ios::binary);
         out << "; generated elsewhere\nM83\nG28\nG90\n";
         std::string layer;
         size_t      written = 0;
@@ -77,10 +81,14 @@ std::string generated_file()
             out << layer;
             written += layer.size();
         }
-        std::atexit([] { std::filesystem::remove(path); });
-        return file;
-    }();
-    return path;
+    }
+    ~GeneratedFile() { std::filesystem::remove(path); }
+};
+
+const std::string &generated_file()
+{
+    static const GeneratedFile file;
+    return file.path;
 }
 
 double peak_memory_mb()
