@@ -183,7 +183,8 @@ void GCodeProcessor::finalize(bool post_process)
             move.layer_duration = 0.f;
     }
 
-    // The file rewrites of the export come with their own issue; the checks
+    // The rewrites of an exported file with times, progress lines and usage
+    // are not built, so the export road keeps its text as written; the checks
     // run on both roads.
     (void)post_process;
     update_warnings();
