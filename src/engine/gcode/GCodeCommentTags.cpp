@@ -47,10 +47,15 @@ std::atomic<bool> own_tag_style{true};
 
 const std::string &comment_tag(GCodeTag tag)
 {
+    return comment_tag(tag, own_tag_style.load());
+}
+
+const std::string &comment_tag(GCodeTag tag, bool own_style)
+{
     const auto index = static_cast<std::size_t>(tag);
     if (index >= gcode_tag_count)
         throw OutOfRange("G-code comment tag index " + std::to_string(index) + " out of range");
-    return tag_text(index, own_tag_style.load());
+    return tag_text(index, own_style);
 }
 
 bool find_reserved_keywords(const std::string &gcode, std::vector<std::string> &found, std::size_t max_found)

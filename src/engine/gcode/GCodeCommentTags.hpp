@@ -42,6 +42,9 @@ extern std::atomic<bool> own_tag_style;
 // The text of a tag in the style own_tag_style selects. Throws OutOfRange for
 // a value outside the enumeration.
 const std::string &comment_tag(GCodeTag tag);
+// The text of a tag in the given style, for readers that settle the style
+// once per line.
+const std::string &comment_tag(GCodeTag tag, bool own_style);
 
 // Start and end of a flush, the same in both styles.
 inline const std::string flush_start_tag = " FLUSH_START";

@@ -6,9 +6,11 @@
 #include <boost/nowide/cstdio.hpp>
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -40,6 +42,7 @@ int axis_of(char c)
 }
 
 constexpr size_t file_buffer_size = 655360;
+constexpr size_t max_line_length  = size_t(16) << 20;
 
 // Walks raw past the command; calls visit(word start) per word until the
 // comment, stopping when visit returns true.
@@ -61,6 +64,14 @@ template<class Visit> bool for_each_word(const std::string &raw, Visit &&visit)
             ++ptr;
     }
     return false;
+}
+
+// The part of an overlong line past the cap is dropped, so a file without
+// line ends cannot exhaust memory.
+void append_capped(std::string &line, const char *begin, const char *end)
+{
+    if (line.size() < max_line_length)
+        line.append(begin, std::min<size_t>(size_t(end - begin), max_line_length - line.size()));
 }
 
 } // namespace
@@ -110,7 +121,8 @@ bool GCodeReader::GCodeLine::letter_value(char letter, float &value) const
             return false;
         double number = 0;
         auto   result = fast_float::from_chars(word + 1, word + std::strlen(word), number);
-        if (result.ec != std::errc() || result.ptr == word + 1 || !is_end_of_word(*result.ptr))
+        if (result.ec != std::errc() || result.ptr == word + 1 || !is_end_of_word(*result.ptr) ||
+            !std::isfinite(float(number)))
             return false;
         value = float(number);
         return true;
@@ -163,7 +175,9 @@ const char *GCodeReader::parse_line_internal(const char *ptr, const char *end, G
             ++ptr;
             float value  = 0;
             auto  result = fast_float::from_chars(ptr, end, value);
-            if (result.ec == std::errc() && result.ptr != ptr && is_end_of_word(at(result.ptr, end))) {
+            // nan, inf and numbers beyond the float range are unreadable words.
+            if (result.ec == std::errc() && result.ptr != ptr && is_end_of_word(at(result.ptr, end)) &&
+                std::isfinite(value)) {
                 if (axis != Unknown)
                     line.m_axis[axis] = value;
                 line.m_mask |= 1u << axis;
@@ -206,14 +220,25 @@ void GCodeReader::parse_buffer(std::string_view buffer, const callback_t &callba
     const char *ptr = buffer.data();
     const char *end = buffer.data() + buffer.size();
     GCodeLine   line;
-    while (at(ptr, end) != '\0') {
+    while (ptr < end) {
         line.reset();
         ptr = parse_line_internal(ptr, end, line);
+        // A zero byte ends its line's text; the next line is read on.
+        if (ptr < end && *ptr == '\0') {
+            ptr = static_cast<const char *>(std::memchr(ptr, '\n', size_t(end - ptr)));
+            ptr = ptr == nullptr ? end : ptr + 1;
+        }
         callback(*this, line);
         update_coordinates(line);
         if (!m_parsing)
             break;
     }
+}
+
+void GCodeReader::parse_line(std::string_view text, GCodeLine &line)
+{
+    line.reset();
+    parse_line_internal(text.data(), text.data() + text.size(), line);
 }
 
 void GCodeReader::parse_file_line(const char *begin, const char *end, GCodeLine &line, const callback_t &callback)
@@ -276,7 +301,7 @@ bool GCodeReader::read_file_lines(const std::string &path, std::vector<size_t> *
             if (carry.empty()) {
                 handle_line(line_start, ptr);
             } else {
-                carry.append(line_start, ptr);
+                append_capped(carry, line_start, ptr);
                 handle_line(carry.data(), carry.data() + carry.size());
                 carry.clear();
             }
@@ -284,7 +309,7 @@ bool GCodeReader::read_file_lines(const std::string &path, std::vector<size_t> *
             if (!m_parsing)
                 return true;
         }
-        carry.append(line_start, data_end);
+        append_capped(carry, line_start, data_end);
         file_offset += read;
     }
 }

@@ -78,11 +78,15 @@ public:
     void apply_config(const GCodeConfig &config) { m_config = config; }
     void apply_config(const DynamicPrintConfig &config);
 
+    // A zero byte ends the text of its line; reading goes on with the next.
     void parse_buffer(std::string_view buffer, const callback_t &callback);
+    // One line of text into `line`.
+    void parse_line(std::string_view text, GCodeLine &line);
     // False when the file cannot be opened or read.
     bool parse_file(const std::string &path, const callback_t &callback);
     // Also lists the offset just past every "\n" of the file.
     bool parse_file(const std::string &path, const callback_t &callback, std::vector<size_t> &line_end_offsets);
+    // Lines longer than 16 MiB are cut there.
     bool parse_file_raw(const std::string &path, const raw_line_callback_t &callback);
     void quit_parsing() { m_parsing = false; }
 

@@ -1,6 +1,7 @@
 #include "gcode/PrintTimeEstimate.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Zintra {
@@ -56,6 +57,16 @@ double extruder_jerk(double v_exit, double v_entry)
     if (v_exit > v_entry)
         return (v_entry > 0. || v_exit < 0.) ? v_exit - v_entry : std::max(v_exit, -v_entry);
     return (v_entry < 0. || v_exit > 0.) ? v_entry - v_exit : std::max(v_entry, -v_exit);
+}
+
+// Sums of times stay finite: a file with absurd waits or moves saturates
+// instead of turning the statistics into infinities and their differences
+// into NaN.
+void add_time(float &sum, float t)
+{
+    if (std::isnan(t))
+        return;
+    sum = std::clamp(sum + t, -FLT_MAX, FLT_MAX);
 }
 
 } // namespace
@@ -151,17 +162,17 @@ void MotionTimer::reset()
 void MotionTimer::account(const MotionBlock &block, float extra_time)
 {
     const float t = block.duration() + extra_time;
-    time += t;
-    custom_gcode_timer.cache += t;
+    add_time(time, t);
+    add_time(custom_gcode_timer.cache, t);
     if (!(block.move_type == MoveType::Travel && block.prepare_stage))
-        move_times[size_t(block.move_type) % move_type_count] += t;
-    role_times[size_t(block.role) % role_times.size()] += t;
+        add_time(move_times[size_t(block.move_type) % move_type_count], t);
+    add_time(role_times[size_t(block.role) % role_times.size()], t);
     const size_t layer = std::max<uint32_t>(block.layer_id, 1);
     if (layer_times.size() < layer)
         layer_times.resize(layer, 0.f);
-    layer_times[layer - 1] += t;
+    add_time(layer_times[layer - 1], t);
     if (block.prepare_stage)
-        prepare_time += t;
+        add_time(prepare_time, t);
     g1_times.push_back({block.g1_line_id, block.remaining_internal_lines, time});
     const auto stop = std::lower_bound(stop_times.begin(), stop_times.end(), block.g1_line_id,
                                        [](const PrinterStopTime &s, uint32_t id) { return s.g1_line_id < id; });
@@ -177,8 +188,8 @@ void MotionTimer::plan_and_accumulate(size_t keep_count, float additional_time)
     if (n <= keep_count) {
         // A wait with nothing left to plan still takes its time.
         if (keep_count == 0 && additional_time > 0.f) {
-            time += additional_time;
-            custom_gcode_timer.cache += additional_time;
+            add_time(time, additional_time);
+            add_time(custom_gcode_timer.cache, additional_time);
         }
         return;
     }
@@ -247,11 +258,12 @@ void TimeProcessor::reset()
     machines[0].enabled = true;
 }
 
-void TimeProcessor::add_move(const StraightMove &move)
+void TimeProcessor::add_block(const StraightMove &move, const ArcShape *arc)
 {
     const auto finite = [](float v) { return std::isfinite(v); };
     if (!(move.length > 0.f) || !finite(move.length) || !finite(move.feedrate) ||
-        !std::all_of(move.delta.begin(), move.delta.end(), finite))
+        !std::all_of(move.delta.begin(), move.delta.end(), finite) ||
+        (arc != nullptr && !(finite(arc->length) && finite(arc->radius))))
         return;
     const float dx = move.delta[0], dy = move.delta[1], dz = move.delta[2], de = move.delta[3];
     const bool  extruder_only = dx == 0.f && dy == 0.f && dz == 0.f && de != 0.f;
@@ -263,14 +275,21 @@ void TimeProcessor::add_move(const StraightMove &move)
         MotionState &previous = timer.previous;
         const MachineEnvelopeConfig &limits = machine_limits;
 
-        current.feedrate = de != 0.f ? min_extruding_feedrate(limits, mode, move.feedrate)
-                                     : min_travel_feedrate(limits, mode, move.feedrate);
+        const bool extruding_floor = arc != nullptr ? move.type != MoveType::Travel : de != 0.f;
+        current.feedrate = extruding_floor ? min_extruding_feedrate(limits, mode, move.feedrate)
+                                           : min_travel_feedrate(limits, mode, move.feedrate);
         current.entry_direction = move.entry_direction;
         current.exit_direction  = move.exit_direction;
 
         // Gentle turns: the speed a curve of that radius allows.
         const Vec3f &prev_exit = previous.exit_direction;
-        if ((prev_exit.x() != 0.f || prev_exit.y() != 0.f) &&
+        if (arc != nullptr) {
+            if (arc->length > 0.f) {
+                const float limit = std::sqrt(timer.acceleration * arc->radius) * move.length / arc->length;
+                if (std::isfinite(limit))
+                    current.feedrate = std::min(limit, current.feedrate);
+            }
+        } else if ((prev_exit.x() != 0.f || prev_exit.y() != 0.f) &&
             (current.entry_direction.x() != 0.f || current.entry_direction.y() != 0.f)) {
             const Vec3f p = xy_unit(prev_exit);
             const Vec3f c = xy_unit(current.entry_direction);
@@ -287,8 +306,12 @@ void TimeProcessor::add_move(const StraightMove &move)
         }
 
         double factor = 1.;
+        // An arc's X and Y both take the component of its arc length.
+        std::array<float, 4> component = move.delta;
+        if (arc != nullptr)
+            component[0] = component[1] = arc->length;
         for (size_t axis = 0; axis < 4; ++axis) {
-            current.axis_feedrate[axis] = double(current.feedrate) * move.delta[axis] / move.length;
+            current.axis_feedrate[axis] = double(current.feedrate) * component[axis] / move.length;
             if (axis == 3)
                 current.axis_feedrate[axis] *= timer.extrude_factor_override;
             current.abs_axis_feedrate[axis] = std::abs(current.axis_feedrate[axis]);
@@ -304,12 +327,15 @@ void TimeProcessor::add_move(const StraightMove &move)
             }
         const float cruise = current.feedrate;
 
-        float acceleration = move.type == MoveType::Travel ? timer.travel_acceleration
-                           : extruder_only                 ? timer.retract_acceleration
-                                                           : timer.acceleration;
-        for (size_t axis = 0; axis < 4; ++axis) {
-            const float share = std::abs(move.delta[axis]) / move.length;
+        float acceleration = move.type == MoveType::Travel       ? timer.travel_acceleration
+                           : extruder_only && arc == nullptr ? timer.retract_acceleration
+                                                             : timer.acceleration;
+        for (size_t axis = 0; axis < (arc != nullptr ? 3u : 4u); ++axis) {
+            const float share = std::abs(component[axis]) / move.length;
             const float limit = axis_max_acceleration(limits, mode, axis);
+            // An arc axis without a limit imposes none.
+            if (arc != nullptr && limit == 0.f)
+                continue;
             if (acceleration * share > limit)
                 acceleration = limit / share;
         }

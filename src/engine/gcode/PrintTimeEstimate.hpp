@@ -145,6 +145,14 @@ struct StraightMove
     Vec3f                    exit_direction  = Vec3f::Zero();
 };
 
+// The arc part of a move planned as an arc: its length in the XY plane and
+// its radius.
+struct ArcShape
+{
+    float length = 0.f;
+    float radius = 0.f;
+};
+
 struct TimeProcessor
 {
     bool                       extruder_unloaded    = true;
@@ -160,9 +168,16 @@ struct TimeProcessor
     void reset();
     // One straight move on every enabled timer; a move of no length or with a
     // non-finite number is ignored.
-    void add_move(const StraightMove &move);
+    void add_move(const StraightMove &move) { add_block(move, nullptr); }
+    // An arc: the move's length is the helix length; the minimum feed rate
+    // follows the move type, the feed rate is held to what the radius allows
+    // and X and Y share the arc length.
+    void add_arc_move(const StraightMove &move, const ArcShape &arc) { add_block(move, &arc); }
     void synchronize(float additional_time);
     void record_custom_gcode_time(uint32_t custom_gcode_type);
+
+private:
+    void add_block(const StraightMove &move, const ArcShape *arc);
 };
 
 } // namespace Zintra
