@@ -211,7 +211,7 @@ bool LayerTools::uses_extruder(unsigned int extruder) const
 // ----- ToolOrdering: construction -----
 
 ToolOrdering::ToolOrdering(const Print &print, unsigned int first_extruder, bool prime_all_extruders)
-    : m_print_config(&print.config()), m_uvl_printer(print.is_uvl_vendor_printer())
+    : m_print_config(&print.config()), m_uvl_printer(print.is_uvl_printer)
 {
     std::vector<double> zs;
     double object_bottom_z = 0.;
@@ -261,7 +261,7 @@ ToolOrdering::ToolOrdering(const Print &print, unsigned int first_extruder, bool
 }
 
 ToolOrdering::ToolOrdering(PrintObject &object, unsigned int first_extruder, bool prime_all_extruders)
-    : m_print_object(&object), m_uvl_printer(object.print() != nullptr && object.print()->is_uvl_vendor_printer())
+    : m_print_object(&object), m_uvl_printer(object.print() != nullptr && object.print()->is_uvl_printer)
 {
     if (object.layers().empty())
         return;

@@ -8,6 +8,7 @@
 #include "print/ExtrusionEntityCollection.hpp"
 #include "print/FilamentTempClass.hpp"
 #include "print/Flow.hpp"
+#include "print/PathConflicts.hpp"
 #include "print/PrintExceptions.hpp"
 #include "print/PrintObject.hpp"
 #include "print/WipeTowerEstimate.hpp"
@@ -30,7 +31,7 @@ struct CalibParams
 class Print : public PrintBaseWithState<PrintStep, psCount>
 {
 public:
-    Print() = default;
+    Print();
     ~Print() override;
 
     PrinterTechnology technology() const override { return ptFFF; }
@@ -93,9 +94,6 @@ public:
     // The stored tower data once the tower is planned, else an estimate for that many extruders.
     const WipeTowerData &wipe_tower_data(size_t extruders_count = 0);
     double first_layer_print_height() const { return m_config.initial_layer_print_height.value; }
-    // The selected printer belongs to the UVL vendor; set before slicing.
-    bool is_uvl_vendor_printer() const { return m_uvl_vendor_printer; }
-    void set_uvl_vendor_printer(bool uvl) { m_uvl_vendor_printer = uvl; }
     const CalibParams &calib_params() const { return m_calib_params; }
     void               set_calib_params(const CalibParams &params) { m_calib_params = params; }
     // The G-code export step becomes new when the G-code file goes stale (the
@@ -122,6 +120,14 @@ public:
     // A prime tower is printed: switched on, with a smooth time-lapse or with
     // several filaments outside spiral vase mode.
     bool has_wipe_tower() const;
+    // Orders the tools, adds the tower-only support layers and plans the
+    // tower's tool changes into the wipe-tower data and footprint.
+    void make_wipe_tower();
+    // The tower's first-layer corners and cone, in scaled plate coordinates;
+    // empty without a planned tower.
+    Points first_layer_wipe_tower_corners() const;
+    const ToolOrdering       &tool_ordering() const { return *m_tool_ordering; }
+    const WipeTowerFootprint &wipe_tower_footprint() const { return m_wipe_tower_footprint; }
 
     // Some object has a brim: not "no_brim", a width or the automatic type, and no raft.
     bool has_brim() const;
@@ -166,6 +172,10 @@ public:
 private:
     friend class PrintApplier;
 
+    // The tower generators, one per printer family; each fills the tower data from the plan.
+    void plan_uvl_wipe_tower(const std::vector<std::vector<float>> &wipe_volumes);
+    void plan_other_wipe_tower(const std::vector<std::vector<float>> &wipe_volumes);
+
     // The motion-limit and filament-shrinkage warnings of validation.
     void add_motion_and_shrinkage_warnings(StringObjectException &warning) const;
 
@@ -177,8 +187,9 @@ private:
     bool              m_support_used   = false;
     int               m_modified_count = 0;
     WipeTowerData     m_wipe_tower_data;
+    WipeTowerFootprint m_wipe_tower_footprint;
+    std::unique_ptr<ToolOrdering> m_tool_ordering;
     CalibParams       m_calib_params;
-    bool              m_uvl_vendor_printer = false;
 };
 
 // The islands of one object's layers in a height range, for travel tests.

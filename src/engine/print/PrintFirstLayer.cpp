@@ -51,6 +51,8 @@ void Print::make_skirt()
             for (const Point &p : object_points)
                 points.push_back(p + instance.shift);
     }
+    const Points tower = first_layer_wipe_tower_corners();
+    points.insert(points.end(), tower.begin(), tower.end());
     if (m_config.draft_shield.value == dsDisabled)
         points.insert(points.end(), first_layer_convex_hull.points.begin(), first_layer_convex_hull.points.end());
     if (points.size() < 3)
@@ -135,6 +137,8 @@ void Print::finalize_first_layer_convex_hull()
     if (points.empty())
         for (const Polygon &island : first_layer_islands())
             points.insert(points.end(), island.points.begin(), island.points.end());
+    const Points tower = first_layer_wipe_tower_corners();
+    points.insert(points.end(), tower.begin(), tower.end());
     first_layer_convex_hull = convex_hull(std::move(points));
 }
 

@@ -23,6 +23,17 @@ std::vector<std::vector<float>> purge_volume_matrix(const PrintConfig &config)
     return out;
 }
 
+void WipeTowerData::clear()
+{
+    priming.reset();
+    tool_changes.clear();
+    final_purge.reset();
+    used_filament.clear();
+    number_of_toolchanges = -1;
+    depth                 = 0.f;
+    brim_width            = 0.f;
+}
+
 const WipeTowerData &Print::wipe_tower_data(size_t extruders_count)
 {
     if (is_step_done(psTowerPlan) || extruders_count == 0)
