@@ -341,3 +341,34 @@ TEST(ObjectSlicing, ColourPaintedObjectsOnSeveralFilamentsSkipXyCompensationWith
         }
     }
 }
+
+TEST(ObjectSlicing, FirstLayerIslandsGroupByTouchingParts)
+{
+    struct Case
+    {
+        double gap;
+        size_t groups;
+    };
+    // Parts 1 mm apart stay separate; parts 0.08 mm apart touch once each grows by 0.05 mm.
+    for (const Case &c : { Case{ 1., 2 }, Case{ 0.08, 1 } }) {
+        SlicingScene scene;
+        ModelObject *object = add_cube_object(scene.model, 10., 10., 10.);
+        const double first_x = object->volumes.front()->mesh().transformed_bounding_box(object->volumes.front()->get_matrix()).center().x();
+        object->add_volume(cube_mesh(10., 10., 10.))->set_offset(Vec3d(first_x + 10. + c.gap, 0., 0.));
+        PrintObject &sliced = scene.sliced();
+        ASSERT_EQ(sliced.first_layer_groups.size(), c.groups) << c.gap;
+        size_t islands = 0;
+        for (const FirstLayerGroup &group : sliced.first_layer_groups)
+            islands += group.slices.size();
+        EXPECT_EQ(islands, sliced.layers().front()->lslices.size());
+    }
+
+    // One part holds every island; a negative volume through the first layer leaves its area out.
+    SlicingScene scene;
+    ModelObject *object = add_cube_object(scene.model, 20., 20., 10.);
+    object->add_volume(cube_mesh(4., 4., 30.), ModelVolumeType::NEGATIVE_PART);
+    PrintObject &sliced = scene.sliced();
+    ASSERT_EQ(sliced.first_layer_groups.size(), 1u);
+    EXPECT_EQ(sliced.first_layer_groups.front().volume_ids.size(), 1u);
+    EXPECT_NEAR(area_mm2(sliced.first_layer_groups.front().slices), 400. - 16., 0.5);
+}

@@ -8,8 +8,6 @@ namespace Zintra {
 
 void PrintObject::convert_holes_to_polyholes() {}
 
-void PrintObject::group_first_layer_by_volume(const LayerPtrs &, size_t) {}
-
 void PrintObject::apply_painted_segmentation() {}
 
 void PrintObject::make_overhang_printable() {}
