@@ -271,3 +271,42 @@ TEST(VariableWidthWallOrder, OddLineAfterItsWallsAndSequenceBetweenInsets)
     std::vector<const ExtrusionLine *> all{&insets[0][0], &insets[1][0], &insets[1][1]};
     EXPECT_TRUE(wall_line_order_requirements(all, true).empty());
 }
+
+TEST(VariableWidthWallPieces, FuzzySkinWholeOrInsidePaintedArea)
+{
+    VariableWidthPass pass;
+    const LayerRegionPtrs no_regions;
+    const Flow            flow(0.45f, 0.2f, 0.4f);
+    PerimeterGenerator g(&pass.slices, &no_regions, 0.2, flow, &pass.region, &pass.object, &pass.print, false,
+                         &pass.walls, &pass.gap_fill, &pass.fill_surfaces, &pass.fill_no_overlap);
+    g.layer_id = 2;
+    const FuzzySkinSettings fuzzy{fstExternal, scaled(0.3), scaled(0.5), false};
+    const FuzzySkinSettings plain{fstNone, 0, 0, false};
+    const ExtrusionLine     straight = straight_line({{0, 0.4}, {20, 0.4}});
+
+    // One setting for the whole layer: the outer wall is jittered, an inner one is not.
+    g.fuzzy_skin_areas.emplace(fuzzy, ExPolygons{});
+    ExtrusionLine outer = straight;
+    fuzzify_wall_line(g, outer, true);
+    EXPECT_GT(outer.size(), 20u);
+    ExtrusionLine inner = straight_line({{0, 0.4}, {20, 0.4}}, 1);
+    fuzzify_wall_line(g, inner, true);
+    EXPECT_EQ(inner.size(), 2u);
+
+    // Painted on the left half only: points right of it stay on the line.
+    g.fuzzy_skin_areas.clear();
+    g.fuzzy_skin_areas.emplace(fuzzy, ExPolygons{rect_mm(-1, -1, 10, 1)});
+    g.fuzzy_skin_areas.emplace(plain, ExPolygons{rect_mm(10, -1, 21, 1)});
+    ExtrusionLine painted = straight;
+    fuzzify_wall_line(g, painted, true);
+    EXPECT_GT(painted.size(), 10u);
+    bool moved_left = false;
+    for (const ExtrusionJunction &j : painted.junctions) {
+        if (j.position.x > scaled(10.))
+            EXPECT_EQ(j.position.y, 0);
+        else if (j.position.y != 0)
+            moved_left = true;
+    }
+    EXPECT_TRUE(moved_left);
+    EXPECT_EQ(painted.junctions.back().position, Point(scaled(20.), 0));
+}
