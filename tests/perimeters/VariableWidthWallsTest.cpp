@@ -310,3 +310,30 @@ TEST(VariableWidthWallPieces, FuzzySkinWholeOrInsidePaintedArea)
     EXPECT_TRUE(moved_left);
     EXPECT_EQ(painted.junctions.back().position, Point(scaled(20.), 0));
 }
+
+TEST(VariableWidthWalls, HoleLoopsAndInnerOuterInnerOrder)
+{
+    VariableWidthPass pass;
+    pass.region.wall_loops.value = 1;
+    pass.add(tube_mm(20, 8));
+    pass.run();
+    ASSERT_EQ(pass.walls.entities.size(), 1u);
+    for (const ExtrusionEntity *e : pass.island().entities) {
+        const auto *loop = dynamic_cast<const ExtrusionLoop *>(e);
+        ASSERT_NE(loop, nullptr);
+        const bool around_hole = loop->polygon().bounding_box().size().x < scaled(10.);
+        EXPECT_EQ(loop->loop_role == WallLoopRole::hole, around_hole);
+    }
+
+    // Inner-outer-inner: the deeper wall first, then the outer wall, then the wall between.
+    VariableWidthPass ioi;
+    ioi.region.wall_loops.value = 3;
+    ioi.region.wall_sequence.value = wsInnerOuterInner;
+    ioi.add(rect_mm(0, 0, 20, 20));
+    ioi.run();
+    ASSERT_EQ(ioi.walls.entities.size(), 1u);
+    std::vector<int> insets;
+    for (const ExtrusionEntity *e : ioi.island().entities)
+        insets.push_back(e->inset_idx);
+    EXPECT_EQ(insets, std::vector<int>({2, 0, 1}));
+}
