@@ -182,3 +182,28 @@ TEST(FillConcentric, DriverFillsConcentricSurfacesAndNarrowSolidStrips)
     EXPECT_TRUE(top);
     EXPECT_TRUE(narrow);
 }
+
+TEST(FillConcentric, ConcentricIroningFollowsTheTopOutline)
+{
+    FillLayerFixture  f;
+    PrintRegionConfig config = zigzag_region_config();
+    config.ironing_type.value = itTopSurfaces;
+    config.ironing_pattern.value = ipConcentric;
+    config.ironing_spacing.value = 0.1;
+    config.ironing_flow.value = 10.;
+    f.layer(0);
+    Layer       *layer = f.layer(1);
+    LayerRegion *region = layer->add_region(f.region(config));
+    layer->lslices = {rect_mm(0, 0, 10, 10)};
+    region->slices.surfaces = {make_surface(SurfaceType::top, rect_mm(0, 0, 10, 10))};
+    layer->build_ironing();
+    size_t closed = 0;
+    for (const ExtrusionEntity *e : region->fills.entities)
+        for (const ExtrusionEntity *path : static_cast<const ExtrusionEntityCollection *>(e)->entities) {
+            EXPECT_EQ(path->role(), ExtrusionRole::Ironing);
+            const Polyline line = path->as_polyline();
+            closed += line.points.front() == line.points.back() ? 1 : 0;
+        }
+    // Loops 0.1 mm apart over a 9.6 mm square.
+    EXPECT_GT(closed, 30u);
+}
