@@ -1,4 +1,5 @@
 #include "fill/FillBase.hpp"
+#include "fill/FillConcentric.hpp"
 #include "fill/FillRectilinear.hpp"
 
 #include "FillTestShapes.hpp"
@@ -75,7 +76,8 @@ TEST(FillBase, FactoryByNumberAndName)
         EXPECT_NE(std::string(e.what()).find("not available yet"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("gyroid"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(Fill::new_from_type(ipConcentricInternal), RuntimeError);
+    EXPECT_EQ(typeid(*Fill::new_from_type(ipConcentric)), typeid(FillConcentric));
+    EXPECT_EQ(typeid(*Fill::new_from_type(ipConcentricInternal)), typeid(FillConcentricInternal));
 
     std::unique_ptr<Fill> fill = Fill::new_from_type(ipRectilinear);
     fill->spacing  = 0.7;

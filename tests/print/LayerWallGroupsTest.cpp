@@ -160,7 +160,8 @@ TEST(LayerWallGroups, SpiralLayersAndFirstLayerFlows)
         LayerRegion *region = layer.add_region(&settings);
         region->slices.append_expolygons({dumbbell}, SurfaceType::internal);
         layer.make_perimeters();
-        EXPECT_EQ(loop_count(*region), c.spiral ? 2u : 4u) << "layer " << c.id << " at " << c.print_z;
+        // Without spiral: two loops per block and the centre line of the web.
+        EXPECT_EQ(loop_count(*region), c.spiral ? 2u : 5u) << "layer " << c.id << " at " << c.print_z;
     }
     Layer first(0, f.object, 0.2, 0.2, 0.1);
     const LayerRegion *region = first.add_region(&settings);

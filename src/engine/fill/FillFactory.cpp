@@ -1,6 +1,7 @@
 // The pattern factory by number and by name, and the bridge-flow answers of
 // the patterns.
 #include "fill/FillBase.hpp"
+#include "fill/FillConcentric.hpp"
 #include "fill/FillRectilinear.hpp"
 
 #include "config/ConfigOptionEnum.hpp"
@@ -18,6 +19,8 @@ constexpr int pattern_count = 22;
 std::unique_ptr<Fill> make_available(InfillPattern pattern)
 {
     switch (pattern) {
+    case ipConcentric: return std::make_unique<FillConcentric>();
+    case ipConcentricInternal: return std::make_unique<FillConcentricInternal>();
     case ipRectilinear: return std::make_unique<FillRectilinear>();
     case ipAlignedRectilinear: return std::make_unique<FillAlignedRectilinear>();
     default: return nullptr;

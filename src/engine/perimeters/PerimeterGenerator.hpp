@@ -106,6 +106,8 @@ public:
     void start_pass();
     // Constant-width loops, thin walls, gap fill and the infill areas.
     void make_classic_walls();
+    // Variable-width walls planned per surface; they fill narrow gaps themselves.
+    void make_variable_width_walls();
     // Splits the area inside an island's first shell into the part that keeps
     // further walls (written to keeps_walls, which may be orig) and top areas
     // that take only the outer wall; fill_clip limits the top infill later.

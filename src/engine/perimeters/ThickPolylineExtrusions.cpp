@@ -45,9 +45,9 @@ void emit_path(const ThickLines &lines, size_t first, size_t end, bool last, Ext
     out.push_back(std::move(path));
 }
 
-// Replaces lines[i] by pieces of equal length whose end widths differ by at
-// most tolerance, within the piece cap; returns the piece count.
-size_t split_line(ThickLines &lines, size_t i, double tolerance)
+} // namespace
+
+size_t split_thick_line(ThickLines &lines, size_t i, double tolerance)
 {
     const ThickLine line = lines[i];
     const double    difference = std::abs(line.a_width - line.b_width);
@@ -74,8 +74,6 @@ size_t split_line(ThickLines &lines, size_t i, double tolerance)
     lines.insert(lines.begin() + std::ptrdiff_t(i), pieces.begin(), pieces.end());
     return count;
 }
-
-} // namespace
 
 ExtrusionPaths split_thick_polyline(const ThickPolyline &polyline, ExtrusionRole role, const Flow &flow,
                                     double tolerance)
@@ -107,7 +105,7 @@ ExtrusionPaths split_thick_polyline(const ThickPolyline &polyline, ExtrusionRole
         start = i;
         max_width = min_width = line.a_width;
         if (can_split && i >= split_end && std::abs(line.a_width - line.b_width) > tolerance) {
-            split_end = i + split_line(lines, i, tolerance);
+            split_end = i + split_thick_line(lines, i, tolerance);
             continue;
         }
         ++i;

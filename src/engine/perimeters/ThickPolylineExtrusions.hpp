@@ -7,6 +7,10 @@
 
 namespace Zintra {
 
+// Replaces lines[i] by pieces of equal length whose end widths differ by at
+// most tolerance, within a cap of pieces; returns the piece count.
+size_t split_thick_line(ThickLines &lines, size_t i, double tolerance);
+
 // A new path starts where the width drifts more than tolerance (units) from
 // the current path's extremes; a segment whose ends differ by more is split
 // first. A tolerance that is not positive splits nothing.

@@ -32,8 +32,10 @@ void LayerRegion::make_perimeters(const SurfaceCollection &slices, const std::ve
     generator.outer_wall_flow = flow(FlowRole::OuterWall);
     generator.overhang_wall_flow = bridge_extrusion_flow(FlowRole::InnerWall, m_layer->object()->config().thick_bridges.value);
     generator.solid_fill_flow = flow(FlowRole::SolidInfill);
-    // Until the variable-width pass exists, "arachne" layers take the classic pass too.
-    generator.make_classic_walls();
+    if (object.config().wall_generator.value == pgtArachne && !spiral_layer)
+        generator.make_variable_width_walls();
+    else
+        generator.make_classic_walls();
 }
 
 } // namespace Zintra
