@@ -20,6 +20,8 @@ std::unique_ptr<Fill> make_available(InfillPattern pattern)
     switch (pattern) {
     case ipRectilinear: return std::make_unique<FillRectilinear>();
     case ipAlignedRectilinear: return std::make_unique<FillAlignedRectilinear>();
+    case ipMonotonic: return std::make_unique<FillMonotonic>();
+    case ipMonotonicLine: return std::make_unique<FillMonotonicLines>();
     default: return nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "fill/ScanGraphTracer.hpp"
 #include "fill/ScanLines.hpp"
+#include "fill/SweepOrder.hpp"
 
 #include <cmath>
 
@@ -15,6 +16,18 @@ coord_t grid_floor(coord_t v, coord_t origin, coord_t step)
     const coord_t d = v - origin;
     const coord_t k = d >= 0 ? d / step : -((-d + step - 1) / step);
     return origin + k * step;
+}
+
+// Regions printed left to right in one direction; the same order on every run.
+void trace_monotonic(const InsetOutlines &outlines, ScanLines &lines, Polylines &out)
+{
+    split_pinched_runs(lines);
+    SweepRegions regions = build_sweep_regions(lines);
+    connect_sweep_regions(regions, outlines, lines);
+    if (regions.empty())
+        return;
+    std::mt19937_64 generator(5489);
+    trace_sweep_path(order_sweep_regions(regions, outlines, lines, generator), outlines, lines, out);
 }
 
 } // namespace
@@ -68,8 +81,10 @@ bool FillRectilinear::fill_by_scan_lines(const Surface &surface, const FillParam
 
     ScanLines lines = slice_by_scan_lines(outlines, line_count, x0, ls);
     link_crossings_along_contours(outlines, lines, params, max_link_length);
-    // Sweeps that ask for a monotonic order are traced like the others: this build has no monotonic ordering.
-    trace_scan_graph(outlines, lines, out);
+    if (params.monotonic)
+        trace_monotonic(outlines, lines, out);
+    else
+        trace_scan_graph(outlines, lines, out);
 
     const double c = std::cos(double(angle)), s = std::sin(double(angle));
     for (size_t i = first_new; i < out.size(); ++i) {
@@ -77,6 +92,29 @@ bool FillRectilinear::fill_by_scan_lines(const Surface &surface, const FillParam
         out[i].remove_repeated_points();
     }
     return true;
+}
+
+} // namespace Zintra
+
+namespace Zintra {
+
+Polylines FillMonotonic::fill_surface(const Surface &surface, const FillParams &params)
+{
+    FillParams monotonic = params;
+    monotonic.monotonic  = true;
+    Polylines out;
+    fill_by_scan_lines(surface, monotonic, 0.f, 0.f, out);
+    return out;
+}
+
+Polylines FillMonotonicLines::fill_surface(const Surface &surface, const FillParams &params)
+{
+    FillParams monotonic        = params;
+    monotonic.monotonic         = true;
+    monotonic.infill_anchor_max = 0.f;
+    Polylines out;
+    fill_by_scan_lines(surface, monotonic, 0.f, 0.f, out);
+    return out;
 }
 
 } // namespace Zintra

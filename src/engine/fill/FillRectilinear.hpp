@@ -28,4 +28,22 @@ public:
     float per_layer_rotation(size_t) const override { return 0.f; }
 };
 
+// Lines printed left to right within each stretch of the island, joined along the outline.
+class FillMonotonic : public FillRectilinear
+{
+public:
+    std::unique_ptr<Fill> clone() const override { return std::make_unique<FillMonotonic>(*this); }
+    Polylines fill_surface(const Surface &surface, const FillParams &params) override;
+    bool      no_sort() const override { return true; }
+};
+
+// The monotonic order with every line kept separate.
+class FillMonotonicLines : public FillRectilinear
+{
+public:
+    std::unique_ptr<Fill> clone() const override { return std::make_unique<FillMonotonicLines>(*this); }
+    Polylines fill_surface(const Surface &surface, const FillParams &params) override;
+    bool      no_sort() const override { return true; }
+};
+
 } // namespace Zintra
