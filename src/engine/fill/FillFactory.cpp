@@ -1,6 +1,7 @@
 // The pattern factory by number and by name, and the bridge-flow answers of
 // the patterns.
 #include "fill/FillBase.hpp"
+#include "fill/FillCrossHatch.hpp"
 #include "fill/FillRectilinear.hpp"
 
 #include "config/ConfigOptionEnum.hpp"
@@ -22,6 +23,7 @@ std::unique_ptr<Fill> make_available(InfillPattern pattern)
     case ipAlignedRectilinear: return std::make_unique<FillAlignedRectilinear>();
     case ipMonotonic: return std::make_unique<FillMonotonic>();
     case ipMonotonicLine: return std::make_unique<FillMonotonicLines>();
+    case ipCrossHatch: return std::make_unique<FillCrossHatch>();
     default: return nullptr;
     }
 }
