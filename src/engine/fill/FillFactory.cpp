@@ -23,6 +23,10 @@ std::unique_ptr<Fill> make_available(InfillPattern pattern)
     case ipAlignedRectilinear: return std::make_unique<FillAlignedRectilinear>();
     case ipMonotonic: return std::make_unique<FillMonotonic>();
     case ipMonotonicLine: return std::make_unique<FillMonotonicLines>();
+    case ipGrid: return std::make_unique<FillGrid>();
+    case ipTriangles: return std::make_unique<FillTriangles>();
+    case ipStars: return std::make_unique<FillStars>();
+    case ipCubic: return std::make_unique<FillCubic>();
     case ipCrossHatch: return std::make_unique<FillCrossHatch>();
     default: return nullptr;
     }
