@@ -129,3 +129,28 @@ TEST(FillMonotonic, SameOrderOnEveryRunAndThread)
             EXPECT_EQ(result[i].points, first[i].points);
     }
 }
+
+TEST(FillMonotonic, ManyHolesAtAnyAngleCoverLikeThePlainPattern)
+{
+    ExPolygon island = rect_mm(0, 0, 40, 40);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const double x = 3. + 7. * i + 0.7 * j, y = 3. + 7. * j + 0.4 * i;
+            island.holes.push_back(hole_mm(x, y, x + 2.5 + 0.3 * j, y + 1.5 + 0.5 * i));
+        }
+    for (const float angle : { 0.f, 0.3f, 0.785f, 1.2f }) {
+        SCOPED_TRACE(angle);
+        FillRectilinear plain;
+        plain.angle     = angle;
+        FillMonotonic fill;
+        fill.angle      = angle;
+        for (Fill *f : { static_cast<Fill *>(&plain), static_cast<Fill *>(&fill) }) {
+            f->layer_id = 0;
+            f->spacing  = 0.5;
+        }
+        const Polylines reference = plain.fill_surface(Surface(SurfaceType::top, island), solid_params(20.f));
+        const Polylines out       = fill.fill_surface(Surface(SurfaceType::top, island), solid_params(20.f));
+        EXPECT_TRUE(all_points_inside(out, island, 10));
+        EXPECT_NEAR(total_length(out), total_length(reference), total_length(reference) * 0.1);
+    }
+}

@@ -131,14 +131,14 @@ void insert_sorted(std::vector<SweepRegion *> &list, SweepRegion *region)
 
 // Appends `region` to the neighbour list of every region whose run starts at
 // a run of the span, walking the runs of the span's line upwards.
-void collect_span_neighbours(const ScanLine &line, const std::pair<size_t, size_t> &span,
+void collect_span_neighbours(const ScanLine &line, size_t line_index, const std::pair<size_t, size_t> &span,
                              const std::unordered_map<uint64_t, SweepRegion *> &by_bottom, SweepRegion *region,
                              bool into_right_list)
 {
     const auto &cs  = line.crossings;
     size_t      cur = span.first;
     for (;;) {
-        if (const auto it = by_bottom.find(crossing_key(int32_t(line.index), int32_t(cur))); it != by_bottom.end())
+        if (const auto it = by_bottom.find(crossing_key(int32_t(line_index), int32_t(cur))); it != by_bottom.end())
             (into_right_list ? it->second->right_neighbours : it->second->left_neighbours).push_back(region);
         const size_t top = run_top(line, cur);
         if (top == span.second)
@@ -273,10 +273,10 @@ void connect_sweep_regions(SweepRegions &regions, const InsetOutlines &outlines,
         const size_t ll = size_t(r.left.line), rl = size_t(r.right.line);
         if (ll > 0)
             if (const CrossingSpan span = left_run_span(lines, size_t(r.left.bottom), size_t(r.left.top), ll, ll - 1))
-                collect_span_neighbours(lines[ll - 1], *span, by_right_bottom, &r, true);
+                collect_span_neighbours(lines[ll - 1], ll - 1, *span, by_right_bottom, &r, true);
         if (rl + 1 < lines.size())
             if (const CrossingSpan span = right_run_span(lines, size_t(r.right.bottom), size_t(r.right.top), rl, rl + 1))
-                collect_span_neighbours(lines[rl + 1], *span, by_left_bottom, &r, false);
+                collect_span_neighbours(lines[rl + 1], rl + 1, *span, by_left_bottom, &r, false);
     }
     // Pointers into one list sort by position in it.
     for (SweepRegion &r : regions) {
