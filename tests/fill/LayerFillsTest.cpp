@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace Zintra;
 using namespace Zintra::test;
 
@@ -282,4 +284,26 @@ TEST(LayerFills, IslandThatCannotBeSlicedLosesOnlyItsOwnInfill)
     for (const ExtrusionPath *path : paths_of(*static_cast<const ExtrusionEntityCollection *>(region->fills.entities.front())))
         for (const Point &p : path->polyline.points)
             EXPECT_LE(p.y, scaled(10.));
+}
+
+TEST(LayerFills, DefaultPatternsFillEverySurfaceType)
+{
+    FillLayerFixture f;
+    Layer           *layer  = f.layer(3);
+    LayerRegion     *region = layer->add_region(f.region(PrintRegionConfig()));
+    region->fill_surfaces.surfaces = {
+        make_surface(SurfaceType::internal, rect_mm(0, 0, 20, 20)),
+        make_surface(SurfaceType::top, rect_mm(30, 0, 40, 10)),
+        make_surface(SurfaceType::bottom, rect_mm(-20, 0, -10, 10)),
+        make_surface(SurfaceType::internal_solid, rect_mm(0, 30, 20, 50)),
+        make_surface(SurfaceType::internal_bridge, rect_mm(30, 30, 40, 40)),
+    };
+    layer->build_fills(nullptr, nullptr, nullptr);
+    std::set<ExtrusionRole> roles;
+    for (const ExtrusionEntity *entity : region->fills.entities)
+        for (const ExtrusionPath *path : paths_of(*static_cast<const ExtrusionEntityCollection *>(entity)))
+            roles.insert(path->role());
+    for (const ExtrusionRole role : { ExtrusionRole::SparseInfill, ExtrusionRole::TopSurface, ExtrusionRole::BottomSurface,
+                                      ExtrusionRole::InternalSolidInfill, ExtrusionRole::InternalBridge })
+        EXPECT_TRUE(roles.count(role)) << int(role);
 }

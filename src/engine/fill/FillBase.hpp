@@ -22,6 +22,7 @@
 namespace Zintra {
 
 class ExtrusionEntityCollection;
+struct LineEndPoint;
 
 namespace FillAdaptive {
 struct CubeOctree;
@@ -123,6 +124,24 @@ public:
     static bool pattern_uses_bridge_flow(InfillPattern pattern);
     // The line distance widened by at most 20 % so that whole lines fit width.
     static coord_t adjust_solid_spacing(coord_t width, coord_t distance);
+
+    // Joins line ends that neighbour on the boundary by the boundary between
+    // them (up to infill_anchor_max) and anchors the others along it (up to
+    // infill_anchor); appends the paths to out. Spacing in mm; lines are consumed.
+    static void connect_lines(Polylines &&lines, const ExPolygon &boundary, Polylines &out, double spacing,
+                              const FillParams &params);
+    static void connect_lines(Polylines &&lines, const Polygons &boundary, const BoundingBox &box, Polylines &out,
+                              double spacing, const FillParams &params);
+    static void connect_lines(Polylines &&lines, const std::vector<const Polygon *> &boundary, const BoundingBox &box,
+                              Polylines &out, double spacing, const FillParams &params);
+    // Appends to `line` the boundary from e1 to e2 and then `other`, reversing either as needed.
+    static void join_along_boundary(Polyline &line, Polyline &&other, const Points &boundary, LineEndPoint &e1,
+                                    LineEndPoint &e2, bool backwards);
+    // Extends `line` at e along the boundary towards e_limit by at most
+    // length_limit, stopping margin before e_limit's point.
+    static void anchor_along_boundary(Polyline &line, const Points &boundary, const std::vector<double> &params,
+                                      LineEndPoint &e, LineEndPoint &e_limit, bool backwards, double length_limit,
+                                      double margin);
 
 protected:
     Fill() = default;

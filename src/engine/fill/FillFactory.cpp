@@ -2,6 +2,7 @@
 // the patterns.
 #include "fill/FillBase.hpp"
 #include "fill/FillConcentric.hpp"
+#include "fill/FillCrossHatch.hpp"
 #include "fill/FillRectilinear.hpp"
 
 #include "config/ConfigOptionEnum.hpp"
@@ -23,6 +24,13 @@ std::unique_ptr<Fill> make_available(InfillPattern pattern)
     case ipConcentricInternal: return std::make_unique<FillConcentricInternal>();
     case ipRectilinear: return std::make_unique<FillRectilinear>();
     case ipAlignedRectilinear: return std::make_unique<FillAlignedRectilinear>();
+    case ipMonotonic: return std::make_unique<FillMonotonic>();
+    case ipMonotonicLine: return std::make_unique<FillMonotonicLines>();
+    case ipGrid: return std::make_unique<FillGrid>();
+    case ipTriangles: return std::make_unique<FillTriangles>();
+    case ipStars: return std::make_unique<FillStars>();
+    case ipCubic: return std::make_unique<FillCubic>();
+    case ipCrossHatch: return std::make_unique<FillCrossHatch>();
     default: return nullptr;
     }
 }
