@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 using namespace Zintra;
 using namespace Zintra::test;
@@ -324,4 +325,49 @@ TEST(FillSurfaces, InfillAndIroningStepsComplete)
     EXPECT_FALSE(object.layers()[5]->get_region(0)->fills.empty());
     object.ironing();
     EXPECT_TRUE(object.is_step_done(posIroningPaths));
+}
+
+TEST(FillSurfaces, SpiralModeClassifiesOnlyTheBase)
+{
+    FillScene scene;
+    set_text(scene.config, "spiral_mode", "1");
+    add_cube_object(scene.model, 20., 20., 4.);
+    PrintObject &object = scene.prepared();
+    const auto   types  = [&](size_t i) {
+        std::set<SurfaceType> out;
+        for (const Surface &surface : object.layers()[i]->get_region(0)->slices.surfaces)
+            out.insert(surface.surface_type);
+        return out;
+    };
+    // Three bottom layers: 0 and 1 are classified, 2 closes the base as a top, the rest is internal.
+    EXPECT_EQ(types(0), std::set<SurfaceType>{ SurfaceType::bottom });
+    EXPECT_EQ(types(1), std::set<SurfaceType>{ SurfaceType::internal });
+    EXPECT_EQ(types(2), std::set<SurfaceType>{ SurfaceType::top });
+    EXPECT_EQ(types(10), std::set<SurfaceType>{ SurfaceType::internal });
+    EXPECT_EQ(types(19), std::set<SurfaceType>{ SurfaceType::internal });
+}
+
+TEST(FillSurfaces, InterfaceShellsMakeBottomsOnAnotherRegion)
+{
+    for (const bool interface_shells : { false, true }) {
+        SCOPED_TRACE(interface_shells);
+        FillScene    scene;
+        ModelObject *object   = add_cube_object(scene.model, 20., 20., 10.);
+        ModelVolume *modifier = object->add_volume(cube_mesh(30., 30., 5.), ModelVolumeType::MODIFIER_PART);
+        // Centred on its offset: the upper half of the cube.
+        modifier->set_offset(Vec3d(10., 10., 7.5));
+        modifier->config.set("wall_loops", 3);
+        set_text(scene.config, "interface_shells", interface_shells ? "1" : "0");
+        PrintObject &sliced = scene.prepared();
+        const Layer &first_upper = *sliced.layers()[25];
+        ASSERT_EQ(first_upper.region_count(), 2u);
+        double bottom = 0.;
+        for (const Surface &surface : first_upper.get_region(1)->slices.surfaces)
+            if (surface.surface_type == SurfaceType::bottom)
+                bottom += surface.expolygon.area() * mm_per_unit * mm_per_unit;
+        if (interface_shells)
+            EXPECT_NEAR(bottom, 400., 1.);
+        else
+            EXPECT_NEAR(bottom, 0., 1e-9);
+    }
 }
