@@ -170,14 +170,19 @@ TEST(FillSurfaces, BridgeBetweenTowersRunsAcrossTheGap)
     scene.add_mesh(bridge_between_towers());
     PrintObject &object = scene.prepared();
     const Layer &slab   = *object.layers()[50];
-    bool         found  = false;
+    BoundingBox  bridges;
     for (const Surface &surface : slab.get_region(0)->fill_surfaces.surfaces)
         if (surface.surface_type == SurfaceType::bottom_bridge) {
-            found = true;
+            bridges.merge(surface.expolygon.contour.bounding_box());
             // The gap runs along x: lines parallel to x, either way round.
             EXPECT_NEAR(std::abs(std::sin(surface.bridge_angle)), 0., 1e-3) << surface.bridge_angle;
         }
-    EXPECT_TRUE(found);
+    ASSERT_TRUE(bridges.defined);
+    // The gap spans -5..5 mm about the object's centre; the bridge reaches
+    // into the sparse infill of the towers to anchor, but stays inside the walls.
+    EXPECT_LT(double(bridges.min.x) * mm_per_unit, -5.3);
+    EXPECT_GT(double(bridges.max.x) * mm_per_unit, 5.3);
+    EXPECT_GT(double(bridges.min.x) * mm_per_unit, -9.);
 
     // A fixed angle overrides the detection.
     FillScene fixed;
