@@ -46,6 +46,10 @@ public:
     void adjust_fill_surface_types();
     // The fill surfaces become the typed slices clipped to fill_expolygons.
     void clip_fill_surfaces();
+    // Grows tops, bottoms and bridges into the internal areas next to them,
+    // gives bridges their direction and rebuilds the fill surfaces. The layer
+    // below and its covered area are accepted but not read.
+    void process_external_surfaces(const Layer *lower_layer, const Polygons *lower_layer_covered);
     // The slices inside the polygons, all internal.
     void trim_slices(const Polygons &trimming);
     // Keeps what an opening by step removes only inside the trimming polygons.

@@ -12,6 +12,8 @@ void PrintObject::apply_painted_segmentation() {}
 
 void PrintObject::make_overhang_printable() {}
 
+void PrintObject::bridge_over_infill() {}
+
 void generate_interlocking_beams(PrintObject &) {}
 
 void estimate_curling_regions(const LayerPtrs &, const SupportSpotsGenerator::CurlEstimateParams &) {}

@@ -87,6 +87,7 @@ public:
     const Point &center_offset() const { return m_center_offset; }
     const ObjectSlicingParams &slicing_parameters() const { return m_slicing_params; }
     void set_slicing_parameters(const ObjectSlicingParams &params) { m_slicing_params = params; }
+    // The region slices carry surface types from an earlier fill-surface preparation.
     bool typed_slices = false;
 
     const LayerPtrs &layers() const { return m_layers; }
@@ -114,6 +115,21 @@ public:
     void make_perimeters();
     // Runs on every processing run; the step is never marked done.
     void estimate_curled_extrusions();
+    // The fill-surface preparation step: typed slices, shells, external
+    // surfaces and combined infill in every region's fill surfaces.
+    void generate_infill_regions();
+    // The infill step, which prepares the fill surfaces first.
+    void generate_infill_toolpaths();
+    // The ironing step.
+    void ironing();
+
+    // Sub-steps of the fill-surface preparation, in the order it runs them.
+    void detect_solid_surfaces();
+    void discover_vertical_shells();
+    void discover_horizontal_shells();
+    void process_external_surfaces();
+    void bridge_over_infill();
+    void combine_sparse_infill_layers();
     // The placement with the x/y translation reduced by the centre offset.
     Transform3d centred_transformation() const;
     // The cuts of every volume from the last slicing, per layer.

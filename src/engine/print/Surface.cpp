@@ -30,6 +30,22 @@ BoundingBox get_bounding_box(const SurfacesPtr &surfaces)
     return merged_box(surfaces, [](const Surface *s) -> const Surface & { return *s; });
 }
 
+Polygons to_polygons(const Surfaces &surfaces)
+{
+    Polygons out;
+    for (const Surface &surface : surfaces)
+        append_polygons(out, to_polygons(surface.expolygon));
+    return out;
+}
+
+Polygons to_polygons(const SurfacesPtr &surfaces)
+{
+    Polygons out;
+    for (const Surface *surface : surfaces)
+        append_polygons(out, to_polygons(surface->expolygon));
+    return out;
+}
+
 void append_surfaces(Surfaces &dst, Surfaces &&src)
 {
     if (dst.empty()) {

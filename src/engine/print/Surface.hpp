@@ -51,6 +51,10 @@ BoundingBox get_bounding_box(const Surface &surface);
 BoundingBox get_bounding_box(const Surfaces &surfaces);
 BoundingBox get_bounding_box(const SurfacesPtr &surfaces);
 
+// Contours and holes of the surfaces' areas, in order.
+Polygons to_polygons(const Surfaces &surfaces);
+Polygons to_polygons(const SurfacesPtr &surfaces);
+
 // Moves the source surfaces onto the end of dst; src is left empty.
 void append_surfaces(Surfaces &dst, Surfaces &&src);
 // Appends a surface of the given type with default values for each island; src is left empty.
