@@ -1,5 +1,7 @@
 #include "gcode/GCodeTextScan.hpp"
 
+#include "platform/Exception.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -44,6 +46,26 @@ std::optional<uint32_t> scan_unsigned(std::string_view text)
     if (error != std::errc())
         return std::nullopt;
     return value;
+}
+
+// Leading blanks skipped, the longest number prefix read; no number or one out of range fails.
+double parse_double_or_throw(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::string_view(" \t\n\r\f\v").find(text[i]) != std::string_view::npos)
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    double value = 0.;
+    const bool number_start = i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.');
+    const auto [end, error]  = number_start ? std::from_chars(text.data() + i, text.data() + text.size(), value)
+                                            : std::from_chars_result{text.data() + i, std::errc::invalid_argument};
+    if (error == std::errc::result_out_of_range)
+        throw InvalidArgument("stod argument out of range");
+    if (error != std::errc() || end == text.data() + i)
+        throw InvalidArgument("invalid stod argument");
+    return negative ? -value : value;
 }
 
 int clamp_to_int(double value, int lo, int hi, int fallback)

@@ -18,6 +18,12 @@ double scan_number(std::string_view text, size_t &consumed);
 // nothing when there is no digit or the value does not fit.
 std::optional<uint32_t> scan_unsigned(std::string_view text);
 
+// The standard text-to-double conversion without infinities and NaN: leading
+// white space skipped, the longest number prefix read. Throws InvalidArgument
+// "invalid stod argument" without a number and "stod argument out of range"
+// beyond a double's range.
+double parse_double_or_throw(std::string_view text);
+
 // A finite value clamped into [lo, hi] and truncated; `fallback` when not finite.
 int clamp_to_int(double value, int lo, int hi, int fallback = 0);
 

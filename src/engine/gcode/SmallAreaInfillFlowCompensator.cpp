@@ -1,9 +1,9 @@
 #include "gcode/SmallAreaInfillFlowCompensator.hpp"
 
+#include "gcode/GCodeTextScan.hpp"
 #include "platform/Exception.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -21,26 +21,6 @@ std::string_view trimmed(std::string_view text)
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// Leading blanks skipped, the longest number prefix read; no number or one out of range fails.
-double to_double(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && std::string_view(" \t\n\r\f\v").find(text[i]) != std::string_view::npos)
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    double value = 0.;
-    const bool number_start = i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.');
-    const auto [end, error]  = number_start ? std::from_chars(text.data() + i, text.data() + text.size(), value)
-                                            : std::from_chars_result{text.data() + i, std::errc::invalid_argument};
-    if (error == std::errc::result_out_of_range)
-        throw InvalidArgument("stod argument out of range");
-    if (error != std::errc() || end == text.data() + i)
-        throw InvalidArgument("invalid stod argument");
-    return negative ? -value : value;
 }
 
 bool nearly_equal(double value, double target)
@@ -109,13 +89,13 @@ SmallAreaInfillFlowCompensator::SmallAreaInfillFlowCompensator(const std::vector
         const std::string_view length_text = trimmed(text.substr(0, comma));
         if (length_text.empty())
             continue;
-        const double length = to_double(length_text);
+        const double length = parse_double_or_throw(length_text);
         // Without a second value the point is dropped.
         if (comma == std::string_view::npos || comma + 1 >= text.size())
             continue;
         const std::string_view rest = text.substr(comma + 1);
         m_lengths.push_back(length);
-        m_factors.push_back(to_double(rest.substr(0, rest.find(','))));
+        m_factors.push_back(parse_double_or_throw(rest.substr(0, rest.find(','))));
     }
     for (size_t i = 0; i < m_lengths.size(); ++i) {
         if (i == 0 && !nearly_equal(m_lengths[i], 0.))
