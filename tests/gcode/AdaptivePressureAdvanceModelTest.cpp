@@ -32,7 +32,7 @@ TEST(AdaptivePressureAdvanceModel, ThinAndBadModels)
         {"0.04,3.96,3000\n0.03,3.96,10000", 0, true, -1.},
         // A flow rate given twice at one acceleration is one sample at the mean advance.
         {"0.04,3.96,3000\n0.02,3.96,3000\n0.01,8,3000", 0, true, 0.03},
-        {"0.04,3.96,3000\n0.02,3.96,3000", -1, false, -1.},
+        {"0.04,3.96,3000\n0.02,3.96,3000", 0, true, -1.},
         {"0.04,abc,3000\n0.02,5,3000", -1, false, -1.},
         {"0.04,nan,3000\n0.02,5,3000", -1, false, -1.},
         {"0.04,3,1e999\n0.02,5,3000", -1, false, -1.},

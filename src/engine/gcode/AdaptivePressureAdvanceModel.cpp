@@ -3,6 +3,7 @@
 #include "gcode/GCodeTextScan.hpp"
 #include "platform/Exception.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -38,13 +39,15 @@ int AdaptivePressureAdvanceModel::load_model(const std::string &text)
             advances.push_back(fields[0]);
         }
         for (const auto &[acceleration, pairs] : samples) {
-            if (pairs.first.size() < 2)
+            // Flow rates given twice count once: the interpolator merges them.
+            std::vector<double> distinct = pairs.first;
+            std::sort(distinct.begin(), distinct.end());
+            if (std::unique(distinct.begin(), distinct.end()) - distinct.begin() < 2)
                 continue;
             m_models_by_acceleration.emplace(acceleration, MonotoneCubicInterpolator(pairs.first, pairs.second));
             m_accelerations.push_back(acceleration);
         }
     } catch (const InvalidArgument &) {
-        // Also a flow rate given twice with nothing else at its acceleration.
         m_models_by_acceleration.clear();
         m_accelerations.clear();
         m_initialized = false;

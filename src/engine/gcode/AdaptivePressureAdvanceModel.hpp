@@ -14,7 +14,8 @@ class AdaptivePressureAdvanceModel
 {
 public:
     // 0 on success; -1 when a number does not read (the model is then empty).
-    // Flow rates repeated at one acceleration are merged at their mean advance.
+    // Flow rates repeated at one acceleration are merged at their mean advance;
+    // an acceleration with fewer than two distinct flow rates is left out.
     int load_model(const std::string &text);
     // Rounded to 3 decimals; -1 when the model holds no data.
     double value_at(double flow_rate, double acceleration) const;
