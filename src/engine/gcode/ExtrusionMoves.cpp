@@ -133,11 +133,11 @@ std::string GCode::variable_speed_moves(const ExtrusionPath &path, const std::st
                 if (previous_fan && fan) {
                     if (!m_overhang_fan_open) {
                         m_overhang_fan_open = true;
-                        text += ";_OVERHANG_FAN_START\n";
+                        text += tag_overhang_fan_start + "\n";
                     }
                 } else if (m_overhang_fan_open) {
                     m_overhang_fan_open = false;
-                    text += ";_OVERHANG_FAN_END\n";
+                    text += tag_overhang_fan_end + "\n";
                 }
                 previous_fan = fan;
             }

@@ -290,13 +290,13 @@ std::string GCode::support_interface_fan_tags(Role role)
         role == Role::SupportInterface) {
         if (!m_support_interface_fan_open) {
             m_support_interface_fan_open = true;
-            return ";_SUPP_INTERFACE_FAN_START\n";
+            return tag_support_interface_fan_start + "\n";
         }
         return {};
     }
     if (m_support_interface_fan_open) {
         m_support_interface_fan_open = false;
-        return ";_SUPP_INTERFACE_FAN_END\n";
+        return tag_support_interface_fan_end + "\n";
     }
     return {};
 }
@@ -315,10 +315,10 @@ std::string GCode::constant_fan_tags(const ExtrusionPath &path)
                                is_role(role, {Role::Bridge, Role::InternalBridge, Role::OverhangWall});
         if (on && !m_overhang_fan_open) {
             m_overhang_fan_open = true;
-            text += ";_OVERHANG_FAN_START\n";
+            text += tag_overhang_fan_start + "\n";
         } else if (!on && m_overhang_fan_open) {
             m_overhang_fan_open = false;
-            text += ";_OVERHANG_FAN_END\n";
+            text += tag_overhang_fan_end + "\n";
         }
     }
     return text + support_interface_fan_tags(path.role());

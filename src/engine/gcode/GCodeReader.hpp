@@ -95,6 +95,7 @@ public:
     float z() const { return m_position[Z]; }
     float e() const { return m_position[E]; }
     float f() const { return m_position[F]; }
+    void  set_z(float z) { m_position[Z] = z; }
     void  set_verbose(bool verbose) { m_verbose = verbose; }
 
 private:

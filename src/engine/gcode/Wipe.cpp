@@ -1,6 +1,7 @@
 #include "gcode/Wipe.hpp"
 
 #include "gcode/GCode.hpp"
+#include "gcode/GCodeAnnotationTags.hpp"
 #include "gcode/GCodeCommentTags.hpp"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ std::string Wipe::wipe(GCode &gcode, double retract_length, bool is_last_retract
         GCodeWriter &writer   = gcode.writer();
         text += ";" + comment_tag(GCodeTag::WipeStart) + "\n";
         text += writer.set_feedrate(std::max(10., wipe_speed) * 60., {},
-                                    gcode.cooling_markers_enabled && !is_last_retraction ? ";_WIPE" : "");
+                                    gcode.cooling_markers_enabled && !is_last_retraction ? tag_wipe : std::string());
         for (const Line &segment : polyline.lines()) {
             const double segment_mm = unscaled(segment.length());
             text += writer.extrude_xy(gcode.point_to_gcode(segment.b), -(segment_mm / distance * retract_length),

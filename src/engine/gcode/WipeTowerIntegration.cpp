@@ -2,6 +2,7 @@
 
 #include "config/ConfigText.hpp"
 #include "gcode/GCode.hpp"
+#include "gcode/GCodeAnnotationTags.hpp"
 #include "gcode/GCodeNumbers.hpp"
 #include "gcode/GCodeProcessor.hpp"
 #include "print/Print.hpp"
@@ -15,7 +16,6 @@ namespace Zintra {
 
 namespace {
 
-const std::string never_skip_tag = "_GCODE_WIPE_TOWER_NEVER_SKIP_TAG";
 
 std::string with_newline(std::string text)
 {
@@ -103,7 +103,7 @@ std::string WipeTowerIntegration::transform_tower_gcode(const ToolChangeResult &
     while (std::getline(lines, line)) {
         if (line.rfind("G1 ", 0) == 0) {
             bool forced = false;
-            if (const size_t tag = line.find(never_skip_tag); tag != std::string::npos) {
+            if (const size_t tag = line.find(tag_wipe_tower_never_skip); tag != std::string::npos) {
                 line.erase(tag);
                 forced = true;
             }
@@ -341,7 +341,7 @@ std::string WipeTowerIntegration::append_tcr_uvl(GCode &gcode, const ToolChangeR
         change_text = retract_text +
                       with_newline(gcode.evaluate_custom_gcode("change_filament_gcode", config.change_filament_gcode.value,
                                                                unsigned(new_index), &vars)) +
-                      ";_FORCE_RESUME_FAN_SPEED\n";
+                      tag_force_resume_fan_speed + "\n";
         writer.position_known = false;
         if (double last_z = 0.; GCodeProcessor::last_z_in_gcode(change_text, last_z))
             writer.position.z() = last_z;
