@@ -18,6 +18,7 @@
 #include "geometry/Polygon.hpp"
 #include "print/ExtrusionLoop.hpp"
 
+#include <array>
 #include <limits>
 #include <map>
 #include <string>
@@ -34,6 +35,18 @@ class Print;
 class PrintObject;
 class PrintRegion;
 struct CustomGcodeItem;
+
+class GCode;
+
+// Lowers the nozzle of the extruder being left to its standby temperature and
+// heats the new one back up around a tool change.
+struct OozePrevention
+{
+    bool enabled = false;
+
+    std::string pre_toolchange(GCode &gcode) const;
+    std::string post_toolchange(GCode &gcode) const;
+};
 
 class GCode
 {
@@ -195,6 +208,18 @@ public:
     ExtrusionRole last_announced_role() const { return m_last_announced_role; }
     ExtrusionRole last_non_gap_fill_role() const { return m_last_non_gap_fill_role; }
 
+    // Tool changes.
+    // The whole text of switching to the extruder; empty when it is current.
+    std::string set_extruder(unsigned int extruder_id, double print_z, bool by_object = false);
+    void        set_extruders(const std::vector<unsigned int> &extruder_ids);
+    // The extruder's temperature for the current layer, for standby offsets.
+    int toolchange_temperature(unsigned int extruder_id) const;
+    // The last tool the machine start G-code selected, -1 for none.
+    void set_previous_extruder(int extruder_id) { m_previous_extruder = extruder_id; }
+    OozePrevention ooze_prevention;
+    // Where the head travels for the filament cutter; kept from export to export.
+    static inline std::array<Vec2d, 3> toolchange_travel_points{ Vec2d::Zero(), Vec2d::Zero(), Vec2d::Zero() };
+
     // Per-height services.
     // Throws PlaceholderParserError listing every template that failed.
     void check_failed_templates() const;
@@ -266,6 +291,11 @@ public:
     static bool any_entry_prints(const std::vector<ExtruderObjectEntry> &entries);
 
 private:
+    // "layer_num", "layer_z", "max_layer_z" and "filament_extruder_id" of the filament templates.
+    DynamicConfig filament_template_variables(unsigned int extruder_id);
+    // The evaluated template ending in a newline; empty for an empty template.
+    std::string filament_template(const std::string &name, const std::string &templ, unsigned int extruder_id,
+                                  DynamicConfig vars);
     // Steps 4 and 5 of an evaluation: position and extruder states back into the writer.
     void take_back_output_variables();
 
@@ -314,6 +344,7 @@ private:
     RetractWhenCrossingPerimeters m_retract_when_crossing;
     OverhangEstimator             m_overhang_estimator;
     DynamicConfig                 m_calibration_overrides;
+    int                           m_previous_extruder = -1;
 
     ExtrusionRole m_last_extrusion_role    = ExtrusionRole::None;
     ExtrusionRole m_last_announced_role    = ExtrusionRole::None;
