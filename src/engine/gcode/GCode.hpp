@@ -9,6 +9,7 @@
 #include "gcode/AvoidCrossingPerimeters.hpp"
 #include "gcode/GCodeOutputStream.hpp"
 #include "gcode/GCodeWriter.hpp"
+#include "gcode/LayerResult.hpp"
 #include "gcode/LayerExtrusionGroups.hpp"
 #include "gcode/ObjectLayerPair.hpp"
 #include "gcode/OverhangEstimator.hpp"
@@ -16,11 +17,14 @@
 #include "gcode/Wipe.hpp"
 #include "geometry/Point.hpp"
 #include "geometry/Polygon.hpp"
+#include "model/ObjectBase.hpp"
 #include "print/ExtrusionLoop.hpp"
 
 #include <array>
 #include <limits>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +38,8 @@ class Layer;
 class Print;
 class PrintObject;
 class PrintRegion;
+struct PrintInstance;
+class WipeTowerIntegration;
 struct CustomGcodeItem;
 
 class GCode;
@@ -98,7 +104,8 @@ public:
     // A travel target height that keeps the current one.
     static constexpr double keep_z = std::numeric_limits<double>::max();
 
-    GCode() = default;
+    GCode();
+    ~GCode();
 
     // The print settings of the export.
     PrintConfig       &config() { return m_config; }
@@ -220,6 +227,26 @@ public:
     // Where the head travels for the filament cutter; kept from export to export.
     static inline std::array<Vec2d, 3> toolchange_travel_points{ Vec2d::Zero(), Vec2d::Zero(), Vec2d::Zero() };
 
+    // Layer generation.
+    static constexpr size_t all_instances = std::numeric_limits<size_t>::max();
+    // The G-code of one print height: the pairs of every object (or, with
+    // single_instance, of the one object printed on its own), in object order.
+    LayerResult generate_layer_gcode(const Print &print, const std::vector<ObjectLayerPair> &pairs, LayerTools &tools,
+                                     bool last_layer, const std::vector<const PrintInstance *> *ordering,
+                                     size_t single_instance = all_instances);
+    // Objects whose brim or support brim is still to print.
+    std::set<ObjectID> objects_with_brim;
+    std::set<ObjectID> supports_with_brim;
+    // Extruders that printed on the first layer.
+    std::set<unsigned int> first_layer_extruders;
+    // The transition to the settings of the second layer was written.
+    bool second_layer_done = false;
+    // Object labels for the firmware are written.
+    bool object_labels_enabled = false;
+    // The tower's blocks are spliced in at the heights it prints; null without a tower.
+    void set_wipe_tower(std::unique_ptr<WipeTowerIntegration> tower);
+    WipeTowerIntegration *wipe_tower() { return m_wipe_tower.get(); }
+
     // Per-height services.
     // Throws PlaceholderParserError listing every template that failed.
     void check_failed_templates() const;
@@ -291,6 +318,17 @@ public:
     static bool any_entry_prints(const std::vector<ExtruderObjectEntry> &entries);
 
 private:
+    // Grouping of a layer pair's support and region extrusions by extruder.
+    void group_support(const ObjectLayerPair &pair, size_t pair_index, size_t pair_count, const LayerTools &tools,
+                       ExtruderEntries &by_extruder) const;
+    void group_regions(const ObjectLayerPair &pair, size_t pair_index, size_t pair_count, const LayerTools &tools,
+                       ExtruderEntries &by_extruder) const;
+    // One instance's support, brims, walls and infill of one extruder.
+    std::string extrude_instance(const Print &print, const ObjectLayerPair &pair, ExtruderObjectEntry &entry,
+                                 const PrintInstance &instance);
+    std::string extrude_brim_of(const ExtrusionEntityCollection &brim);
+    std::string object_start_label(const PrintInstance &instance) const;
+    std::string object_end_label(const PrintInstance &instance) const;
     // "layer_num", "layer_z", "max_layer_z" and "filament_extruder_id" of the filament templates.
     DynamicConfig filament_template_variables(unsigned int extruder_id);
     // The evaluated template ending in a newline; empty for an empty template.
@@ -345,6 +383,10 @@ private:
     OverhangEstimator             m_overhang_estimator;
     DynamicConfig                 m_calibration_overrides;
     int                           m_previous_extruder = -1;
+    float                         m_last_layer_z  = 0.f;
+    float                         m_last_height_f = 0.f;
+    std::pair<const PrintObject *, Point> m_last_object_copy{ nullptr, Point() };
+    std::unique_ptr<WipeTowerIntegration> m_wipe_tower;
 
     ExtrusionRole m_last_extrusion_role    = ExtrusionRole::None;
     ExtrusionRole m_last_announced_role    = ExtrusionRole::None;
