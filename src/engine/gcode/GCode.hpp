@@ -22,6 +22,7 @@
 
 #include <array>
 #include <limits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,6 +39,7 @@ class Layer;
 class Print;
 class PrintObject;
 class PrintRegion;
+class ToolOrdering;
 struct PrintInstance;
 class WipeTowerIntegration;
 struct CustomGcodeItem;
@@ -247,6 +249,16 @@ public:
     void set_wipe_tower(std::unique_ptr<WipeTowerIntegration> tower);
     WipeTowerIntegration *wipe_tower() { return m_wipe_tower.get(); }
 
+    // The layer pipeline: generation, spiral vase, pressure equalizer, cooling,
+    // fan mover, pressure advance and output, each stage serial and in order.
+    void run_layer_pipeline(const Print &print, ToolOrdering &tool_ordering,
+                            const std::vector<const PrintInstance *> &ordering, const std::vector<PrintHeight> &layers,
+                            GCodeOutputStream &output);
+    void run_object_layer_pipeline(const Print &print, ToolOrdering &tool_ordering,
+                                   const std::vector<ObjectLayerPair> &layers, size_t instance_index,
+                                   GCodeOutputStream &output, bool prime_extruder);
+    static size_t pipeline_layers_in_flight();
+
     // Per-height services.
     // Throws PlaceholderParserError listing every template that failed.
     void check_failed_templates() const;
@@ -318,6 +330,17 @@ public:
     static bool any_entry_prints(const std::vector<ExtruderObjectEntry> &entries);
 
 private:
+    bool has_pressure_equalizer() const;
+    bool fan_mover_active() const;
+    // The post-processing stages; they pass the text on unchanged until their processors exist.
+    LayerResult spiral_vase_stage(LayerResult layer, bool last_layer);
+    LayerResult pressure_equalizer_stage(LayerResult layer);
+    std::string cooling_stage(LayerResult layer);
+    std::string fan_mover_stage(std::string text);
+    std::string pressure_advance_stage(std::string text);
+    // generate fills the next layer; layer_count layers, then fillers as the stages need.
+    void run_stages(const std::function<void(LayerResult &)> &generate, size_t layer_count, bool whole_plate,
+                    GCodeOutputStream &output);
     // Grouping of a layer pair's support and region extrusions by extruder.
     void group_support(const ObjectLayerPair &pair, size_t pair_index, size_t pair_count, const LayerTools &tools,
                        ExtruderEntries &by_extruder) const;
