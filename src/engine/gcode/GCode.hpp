@@ -10,6 +10,7 @@
 #include "gcode/GCodeOutputStream.hpp"
 #include "gcode/GCodeWriter.hpp"
 #include "gcode/LayerResult.hpp"
+#include "gcode/ThumbnailRenderer.hpp"
 #include "gcode/LayerExtrusionGroups.hpp"
 #include "gcode/ObjectLayerPair.hpp"
 #include "gcode/OverhangEstimator.hpp"
@@ -39,6 +40,7 @@ class Layer;
 class Print;
 class PrintObject;
 class PrintRegion;
+struct GCodeProcessorResult;
 class ToolOrdering;
 struct PrintInstance;
 class WipeTowerIntegration;
@@ -258,6 +260,25 @@ public:
                                    const std::vector<ObjectLayerPair> &layers, size_t instance_index,
                                    GCodeOutputStream &output, bool prime_extruder);
     static size_t pipeline_layers_in_flight();
+
+    // Export.
+    // Writes the G-code of the sliced print to path: a complete ".tmp" beside
+    // it is renamed over the target; no failure leaves a partial target.
+    // One export runs at a time in the process.
+    void do_export(Print *print, const std::string &path, GCodeProcessorResult *result = nullptr,
+                   ThumbnailRenderer thumbnail_cb = nullptr);
+    // The whole file through the stream.
+    void _do_export(Print &print, GCodeOutputStream &file, ThumbnailRenderer thumbnail_cb);
+    // Layer changes of the export, neighbours closer than 1e-4 mm counted once.
+    static unsigned int count_layer_changes(const Print &print);
+    // "; key = value" lines of the print's full configuration, keys sorted.
+    static std::string config_lines(const Print &print);
+    void set_start_template_variables(const Print &print, const ToolOrdering &tool_ordering, unsigned int initial,
+                                      unsigned int initial_non_support, bool has_wipe_tower);
+    // The first-layer bed and nozzle temperatures, unless the template sets them.
+    void emit_first_layer_temperatures(GCodeOutputStream &file, const std::string &templ, unsigned int extruder_id,
+                                       bool bed_wait, bool wait);
+    unsigned int layer_change_count = 0;
 
     // Per-height services.
     // Throws PlaceholderParserError listing every template that failed.

@@ -1,0 +1,176 @@
+#include "HandBuiltPrint.hpp"
+
+#include "gcode/GCode.hpp"
+#include "gcode/GCodeProcessor.hpp"
+#include "gcode/GCodeReader.hpp"
+#include "print/Layer.hpp"
+#include "platform/Exception.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <sstream>
+
+using namespace Zintra;
+using namespace Zintra::test;
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+class GCodeExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / fs::unique_path("gcode-export-%%%%-%%%%");
+        fs::create_directories(folder);
+        target = (folder / "plate.gcode").string();
+        PrintConfig &config = built.print.config();
+        config.gcode_flavor.value         = gcfMarlinFirmware;
+        config.machine_start_gcode.value  = "; start of [initial_extruder]\nG28\n";
+        config.machine_end_gcode.value    = "; end at layer {layer_num}\n";
+        config.nozzle_temperature.values.assign(4, 210);
+        config.nozzle_temperature_initial_layer.values.assign(4, 215);
+        config.retraction_length.values.assign(4, 0.8);
+        config.filament_density.values.assign(4, 1.24);
+        config.skirt_loops.value = 0;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // A square wall of 20 mm at every 0.2 mm up to the layer count.
+    PrintObject *add_walled_object(size_t layers, size_t copies = 1)
+    {
+        PrintObject       *object = built.add_object(copies);
+        const PrintRegion *region = built.region(1, 1, 1);
+        for (size_t i = 0; i < layers; ++i) {
+            const double z      = 0.2 * double(i + 1);
+            Layer       *layer  = object->add_layer(int(i), 0.2, z, z - 0.1);
+            LayerRegion *layerm = layer->add_region(region);
+            ExtrusionPath path(ExtrusionRole::OuterWall);
+            path.polyline   = Polyline(Points{ { 0, 0 }, { scaled(20.), 0 }, { scaled(20.), scaled(20.) }, { 0, scaled(20.) }, { 0, 0 } });
+            path.mm3_per_mm = 0.08;
+            path.width      = 0.42f;
+            path.height     = 0.2f;
+            auto *walls = new ExtrusionEntityCollection();
+            walls->entities.push_back(path.clone());
+            layerm->perimeters.entities.push_back(walls);
+        }
+        return object;
+    }
+
+    static std::string read(const std::string &path)
+    {
+        std::ifstream     in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static size_t count(const std::string &text, const std::string &what)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    HandBuiltPrint built{ 4 };
+    fs::path       folder;
+    std::string    target;
+};
+
+TEST_F(GCodeExport, WritesTheBlocksInOrderWithRisingLayers)
+{
+    add_walled_object(5);
+    GCode                gcode;
+    GCodeProcessorResult result;
+    gcode.do_export(&built.print, target, &result);
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+    const std::string text = read(target);
+
+    size_t at = 0;
+    for (const char *block : { "; HEADER_BLOCK_START", "; HEADER_BLOCK_END", "; EXECUTABLE_BLOCK_START", "; start of 0",
+                               "G28", ";LAYER_CHANGE", "; end at layer", "; EXECUTABLE_BLOCK_END",
+                               "; filament used [mm] =", "; CONFIG_BLOCK_START", "; CONFIG_BLOCK_END" }) {
+        const size_t found = text.find(block, at);
+        ASSERT_NE(found, std::string::npos) << block << "\n" << text.substr(0, 3000);
+        at = found;
+    }
+    EXPECT_EQ(count(text, ";LAYER_CHANGE\n"), 5u);
+    // The first-layer temperatures precede the start template, which sets none.
+    EXPECT_LT(text.find("M190"), text.find("; start of 0"));
+    EXPECT_LT(text.find("M104 S215"), text.find("; start of 0"));
+    EXPECT_NE(text.find("; total layers count = 5\n"), std::string::npos);
+
+    // Read back: Z rises layer by layer and every layer extrudes.
+    GCodeReader reader;
+    double      last_z = 0., extruded = 0.;
+    std::vector<double> layer_zs;
+    reader.parse_buffer(text, [&](GCodeReader &r, const GCodeReader::GCodeLine &line) {
+        if (line.raw().rfind(";Z:", 0) == 0)
+            layer_zs.push_back(std::stod(line.raw().substr(3)));
+        if (line.extruding(r))
+            extruded += line.dist_E(r);
+        last_z = r.z();
+    });
+    ASSERT_EQ(layer_zs.size(), 5u);
+    for (size_t i = 1; i < layer_zs.size(); ++i)
+        EXPECT_GT(layer_zs[i], layer_zs[i - 1]);
+    EXPECT_GT(extruded, 0.);
+    (void)last_z;
+    // The analysis saw the same file.
+    EXPECT_EQ(result.filename, target);
+}
+
+TEST_F(GCodeExport, InstancesByObjectPrintOneAfterTheOther)
+{
+    add_walled_object(3, 2);
+    built.print.config().print_sequence.value = psByObject;
+    GCode gcode;
+    gcode.do_export(&built.print, target, nullptr);
+    const std::string text = read(target);
+    EXPECT_EQ(count(text, ";LAYER_CHANGE\n"), 6u);
+    // Z goes up to the top of the first copy, then starts again.
+    std::vector<double> zs;
+    for (size_t at = text.find(";Z:"); at != std::string::npos; at = text.find(";Z:", at + 1))
+        zs.push_back(std::stod(text.substr(at + 3)));
+    ASSERT_EQ(zs.size(), 6u);
+    EXPECT_DOUBLE_EQ(zs[2], 0.6);
+    EXPECT_DOUBLE_EQ(zs[3], 0.2);
+}
+
+TEST_F(GCodeExport, FailingTemplateThrowsAfterWritingAndKeepsOnlyTheTemporaryFile)
+{
+    add_walled_object(2);
+    built.print.config().machine_end_gcode.value = "{no_such_variable}\n";
+    GCode gcode;
+    EXPECT_THROW(gcode.do_export(&built.print, target, nullptr), PlaceholderParserError);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::exists(target + ".tmp"));
+}
+
+TEST_F(GCodeExport, CancelLeavesNeitherFile)
+{
+    add_walled_object(2);
+    std::ofstream(target) << "old";
+    // Cancelled while the layers are written.
+    built.print.set_status_callback([this](const PrintBase::SlicingStatus &) { built.print.cancel(); });
+    GCode gcode;
+    EXPECT_THROW(gcode.do_export(&built.print, target, nullptr), CanceledException);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+TEST_F(GCodeExport, OneMissingParentFolderIsCreated)
+{
+    add_walled_object(1);
+    const std::string nested = (folder / "new" / "plate.gcode").string();
+    GCode gcode;
+    gcode.do_export(&built.print, nested, nullptr);
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+} // namespace
