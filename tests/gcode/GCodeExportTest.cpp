@@ -125,6 +125,51 @@ TEST_F(GCodeExport, WritesTheBlocksInOrderWithRisingLayers)
     EXPECT_EQ(result.filename, target);
 }
 
+TEST_F(GCodeExport, ExtrudedLengthMatchesTheStatistics)
+{
+    add_walled_object(4);
+    GCode gcode;
+    gcode.do_export(&built.print, target, nullptr);
+    const std::string text = read(target);
+    GCodeReader reader;
+    reader.apply_config(built.print.config());
+    double net = 0.;
+    reader.parse_buffer(text, [&](GCodeReader &r, const GCodeReader::GCodeLine &line) {
+        if (line.cmd_is("G1") && line.has(GCodeReader::E))
+            net += line.dist_E(r);
+    });
+    const size_t at = text.find("; filament used [mm] = ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(net, std::stod(text.substr(at + 23)), 0.01);
+}
+
+TEST_F(GCodeExport, TwoExtrudersWithoutTowerChangeToolsThroughTheTemplate)
+{
+    PrintObject       *object = add_walled_object(2);
+    const PrintRegion *second = built.region(2, 2, 2);
+    for (Layer *layer : object->layers()) {
+        LayerRegion *layerm = layer->add_region(second);
+        ExtrusionPath path(ExtrusionRole::OuterWall);
+        path.polyline   = Polyline(Points{ { scaled(2.), scaled(2.) }, { scaled(8.), scaled(2.) } });
+        path.mm3_per_mm = 0.08;
+        path.width      = 0.42f;
+        path.height     = 0.2f;
+        auto *walls = new ExtrusionEntityCollection();
+        walls->entities.push_back(path.clone());
+        layerm->perimeters.entities.push_back(walls);
+    }
+    PrintConfig &config = built.print.config();
+    config.enable_prime_tower.value    = false;
+    config.change_filament_gcode.value = "; change from [previous_extruder] to [next_extruder]\n";
+    config.flush_volumes_matrix.values.assign(16, 0.);
+    GCode gcode;
+    gcode.do_export(&built.print, target, nullptr);
+    const std::string text = read(target);
+    EXPECT_NE(text.find("; change from 0 to 1\n"), std::string::npos);
+    EXPECT_NE(text.find("\nT1\n"), std::string::npos);
+    EXPECT_NE(text.find("; total filament change = "), std::string::npos);
+}
+
 TEST_F(GCodeExport, InstancesByObjectPrintOneAfterTheOther)
 {
     add_walled_object(3, 2);

@@ -96,3 +96,17 @@ TEST_F(ToolChangeTest, OozePreventionCoolsTheOldNozzleAndHeatsTheNewOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LabelMask, EncodesPositionsOfTheIdsAsBase64OfALittleEndianMask)
+{
+    GCode gcode;
+    gcode.label_object_ids = {10, 20, 30};
+    EXPECT_EQ(gcode.encode_label_mask({10, 30}), "BQAAAAAAAAA=");
+    EXPECT_EQ(gcode.encode_label_mask({20}), "AgAAAAAAAAA=");
+    EXPECT_THROW(gcode.encode_label_mask({15}), LogicError);
+    EXPECT_THROW(gcode.encode_label_mask({}), LogicError);
+}
+
+} // namespace

@@ -118,9 +118,12 @@ void GCode::emit_first_layer_temperatures(GCodeOutputStream &file, const std::st
 {
     int bed = 0;
     const int bed_temperature_value = bed_temperature(extruder_id, true, m_config.curr_bed_type.value);
-    const std::string bed_command  = m_writer.set_bed_temperature(bed_temperature_value, bed_wait);
-    if (!custom_gcode_temperature(templ, 140, 190, false, bed))
-        file.write(bed_command);
+    // A plate type without temperatures gets no bed command.
+    if (!bed_temp_key(m_config.curr_bed_type.value).empty()) {
+        const std::string bed_command = m_writer.set_bed_temperature(bed_temperature_value, bed_wait);
+        if (!custom_gcode_temperature(templ, 140, 190, false, bed))
+            file.write(bed_command);
+    }
 
     int nozzle = 0;
     if (custom_gcode_temperature(templ, 104, 109, m_config.gcode_flavor.value == gcfRepRapFirmware, nozzle)) {
@@ -202,6 +205,17 @@ void GCode::_do_export(Print &print, GCodeOutputStream &file, ThumbnailRenderer 
     m_writer.apply_print_settings(print.config());
     spiral_vase_active = m_config.spiral_mode.value;
     role_markers_enabled = has_pressure_equalizer();
+    object_labels_enabled = m_config.exclude_object.value;
+    label_object_ids.clear();
+    if (print.is_uvl_printer) {
+        object_labels_enabled = print.calib_params().mode == 0;
+        if (object_labels_enabled)
+            for (const PrintObject *object : print.objects())
+                for (const PrintInstance &instance : object->instances())
+                    if (instance.model_instance != nullptr)
+                        label_object_ids.push_back(instance.model_instance->label_id());
+        std::sort(label_object_ids.begin(), label_object_ids.end());
+    }
     print.throw_if_canceled();
 
     file.write("; HEADER_BLOCK_START\n");

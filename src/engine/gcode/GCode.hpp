@@ -247,6 +247,11 @@ public:
     bool second_layer_done = false;
     // Object labels for the firmware are written.
     bool object_labels_enabled = false;
+    // Label ids of every instance, ascending, for the maker's printers.
+    std::vector<uint64_t> label_object_ids;
+    // Base64 of the 64-bit mask of the ids' positions in label_object_ids.
+    // Throws LogicError for an unknown id or an empty list.
+    std::string encode_label_mask(const std::vector<uint64_t> &label_ids) const;
     // The tower's blocks are spliced in at the heights it prints; null without a tower.
     void set_wipe_tower(std::unique_ptr<WipeTowerIntegration> tower);
     WipeTowerIntegration *wipe_tower() { return m_wipe_tower.get(); }

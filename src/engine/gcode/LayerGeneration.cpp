@@ -3,10 +3,12 @@
 // and region and written extruder by extruder and instance by instance.
 #include "gcode/GCode.hpp"
 
+#include "gcode/CustomGCodeScan.hpp"
 #include "gcode/GCodeCommentTags.hpp"
 #include "gcode/ToolOrdering.hpp"
 #include "gcode/WipeTowerIntegration.hpp"
 #include "model/Model.hpp"
+#include "platform/Exception.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
 #include "print/Layer.hpp"
 #include "print/Print.hpp"
@@ -53,6 +55,15 @@ bool regions_have_infill(const std::vector<IslandRegionExtrusions> &regions)
 {
     return std::any_of(regions.begin(), regions.end(),
                        [](const IslandRegionExtrusions &region) { return !region.infill_entities.empty(); });
+}
+
+// An object name fit for one comment line: control characters become "_".
+std::string comment_safe(std::string name)
+{
+    for (char &c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '_';
+    return name;
 }
 
 struct InstanceEntry
@@ -176,11 +187,30 @@ void GCode::group_regions(const ObjectLayerPair &pair, size_t pair_index, size_t
     }
 }
 
+std::string GCode::encode_label_mask(const std::vector<uint64_t> &label_ids) const
+{
+    uint64_t mask = 0;
+    for (uint64_t id : label_ids) {
+        const auto found = std::lower_bound(label_object_ids.begin(), label_object_ids.end(), id);
+        if (found == label_object_ids.end() || *found != id)
+            throw LogicError("Unknown label object id!");
+        mask |= uint64_t(1) << (size_t(found - label_object_ids.begin()) % 64);
+    }
+    if (mask == 0)
+        throw LogicError("Label object id error!");
+    uint8_t bytes[8];
+    for (size_t i = 0; i < 8; ++i)
+        bytes[i] = uint8_t(mask >> (8 * i));
+    char text[12];
+    return std::string(text, base64_encode(text, bytes, sizeof(bytes)));
+}
+
 std::string GCode::object_start_label(const PrintInstance &instance) const
 {
     const uint64_t label_id = instance.model_instance != nullptr ? instance.model_instance->label_id() : 0;
     if (is_uvl_printer())
-        return "; start printing object, unique label id: " + std::to_string(label_id) + "\n";
+        return "; start printing object, unique label id: " + std::to_string(label_id) + "\nM624 " +
+               encode_label_mask({ label_id }) + "\n";
     switch (m_config.gcode_flavor.value) {
     case gcfKlipper: return "EXCLUDE_OBJECT_START NAME=" + label_name(*instance.print_object, instance.index_in_object) + "\n";
     case gcfMarlinLegacy:
@@ -373,7 +403,7 @@ std::string GCode::extrude_instance(const Print &print, const ObjectLayerPair &p
     if (m_config.reduce_crossing_wall.value && own_layer != nullptr)
         m_travel_planner.prepare_layer(*own_layer);
     const std::string object_name =
-        object.model_object() != nullptr ? label_sanitize(object.model_object()->name) : std::string();
+        object.model_object() != nullptr ? comment_safe(object.model_object()->name) : std::string();
     const std::string copy_text = " id:" + std::to_string(object.label_index) + " copy " +
                                   std::to_string(instance.index_in_object) + "\n";
     if (m_config.gcode_label_objects.value)
