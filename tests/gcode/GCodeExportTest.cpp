@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -47,17 +48,21 @@ protected:
         for (size_t i = 0; i < layers; ++i) {
             const double z      = 0.2 * double(i + 1);
             Layer       *layer  = object->add_layer(int(i), 0.2, z, z - 0.1);
-            LayerRegion *layerm = layer->add_region(region);
-            ExtrusionPath path(ExtrusionRole::OuterWall);
-            path.polyline   = Polyline(Points{ { 0, 0 }, { scaled(20.), 0 }, { scaled(20.), scaled(20.) }, { 0, scaled(20.) }, { 0, 0 } });
-            path.mm3_per_mm = 0.08;
-            path.width      = 0.42f;
-            path.height     = 0.2f;
-            auto *walls = new ExtrusionEntityCollection();
-            walls->entities.push_back(path.clone());
-            layerm->perimeters.entities.push_back(walls);
+            add_wall(*layer, region, Points{ { 0, 0 }, { scaled(20.), 0 }, { scaled(20.), scaled(20.) }, { 0, scaled(20.) }, { 0, 0 } });
         }
         return object;
+    }
+
+    static void add_wall(Layer &layer, const PrintRegion *region, Points points)
+    {
+        ExtrusionPath path(ExtrusionRole::OuterWall);
+        path.polyline   = Polyline(std::move(points));
+        path.mm3_per_mm = 0.08;
+        path.width      = 0.42f;
+        path.height     = 0.2f;
+        auto *walls = new ExtrusionEntityCollection();
+        walls->entities.push_back(path.clone());
+        layer.add_region(region)->perimeters.entities.push_back(walls);
     }
 
     static std::string read(const std::string &path)
@@ -125,6 +130,24 @@ TEST_F(GCodeExport, WritesTheBlocksInOrderWithRisingLayers)
     EXPECT_EQ(result.filename, target);
 }
 
+TEST_F(GCodeExport, EveryStageLayoutWritesEveryLayerInOrder)
+{
+    add_walled_object(30);
+    struct Layout { bool equalizer, spiral; };
+    for (const Layout layout : { Layout{ false, false }, Layout{ true, false }, Layout{ false, true }, Layout{ true, true } }) {
+        built.print.config().max_volumetric_extrusion_rate_slope.value = layout.equalizer ? 1. : 0.;
+        built.print.config().spiral_mode.value                          = layout.spiral;
+        GCode gcode;
+        gcode.do_export(&built.print, target, nullptr);
+        const std::string text = read(target);
+        std::vector<double> zs;
+        for (size_t at = text.find(";Z:"); at != std::string::npos; at = text.find(";Z:", at + 1))
+            zs.push_back(std::stod(text.substr(at + 3)));
+        ASSERT_EQ(zs.size(), 30u) << layout.equalizer << layout.spiral;
+        EXPECT_TRUE(std::is_sorted(zs.begin(), zs.end()));
+    }
+}
+
 TEST_F(GCodeExport, ExtrudedLengthMatchesTheStatistics)
 {
     add_walled_object(4);
@@ -147,17 +170,8 @@ TEST_F(GCodeExport, TwoExtrudersWithoutTowerChangeToolsThroughTheTemplate)
 {
     PrintObject       *object = add_walled_object(2);
     const PrintRegion *second = built.region(2, 2, 2);
-    for (Layer *layer : object->layers()) {
-        LayerRegion *layerm = layer->add_region(second);
-        ExtrusionPath path(ExtrusionRole::OuterWall);
-        path.polyline   = Polyline(Points{ { scaled(2.), scaled(2.) }, { scaled(8.), scaled(2.) } });
-        path.mm3_per_mm = 0.08;
-        path.width      = 0.42f;
-        path.height     = 0.2f;
-        auto *walls = new ExtrusionEntityCollection();
-        walls->entities.push_back(path.clone());
-        layerm->perimeters.entities.push_back(walls);
-    }
+    for (Layer *layer : object->layers())
+        add_wall(*layer, second, Points{ { scaled(2.), scaled(2.) }, { scaled(8.), scaled(2.) } });
     PrintConfig &config = built.print.config();
     config.enable_prime_tower.value    = false;
     config.change_filament_gcode.value = "; change from [previous_extruder] to [next_extruder]\n";
