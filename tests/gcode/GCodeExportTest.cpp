@@ -3,6 +3,7 @@
 #include "gcode/GCode.hpp"
 #include "gcode/GCodeProcessor.hpp"
 #include "gcode/GCodeReader.hpp"
+#include "gcode/ToolOrdering.hpp"
 #include "print/Layer.hpp"
 #include "platform/Exception.hpp"
 
@@ -230,6 +231,25 @@ TEST_F(GCodeExport, OneMissingParentFolderIsCreated)
     GCode gcode;
     gcode.do_export(&built.print, nested, nullptr);
     EXPECT_TRUE(fs::exists(nested));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LayerGeneration, HeightWithoutExtrudersGivesEmptyText)
+{
+    HandBuiltPrint built;
+    PrintObject   *object = built.add_object();
+    Layer         *layer  = object->add_layer(0, 0.2, 0.2, 0.1);
+    GCode          gcode;
+    gcode.set_print(&built.print);
+    LayerTools        tools(0.2);
+    const LayerResult result =
+        gcode.generate_layer_gcode(built.print, { ObjectLayerPair{ layer, nullptr, object } }, tools, true, nullptr);
+    EXPECT_EQ(result.gcode, "");
+    EXPECT_EQ(result.layer_id, 0u);
+    EXPECT_TRUE(result.flush_after);
 }
 
 } // namespace

@@ -270,6 +270,18 @@ void GCode::_do_export(Print &print, GCodeOutputStream &file, ThumbnailRenderer 
     if (initial == ToolOrdering::none)
         initial = final_extruder = 0;
     unsigned int initial_non_support = initial;
+    const std::vector<unsigned int> &used = tool_ordering.used_extruders();
+    const auto support_filament = [this](unsigned int id) { return bool(m_config.filament_is_support.get_at(id)); };
+    if (used.size() > 1 && support_filament(initial) &&
+        std::any_of(used.begin(), used.end(), [&](unsigned int id) { return !support_filament(id); }))
+        // The last layer with object extrusions and a model filament decides.
+        for (const LayerTools &tools : tool_ordering.layer_tools())
+            if (tools.object_printed)
+                for (unsigned int id : tools.extruder_order)
+                    if (!support_filament(id)) {
+                        initial_non_support = id;
+                        break;
+                    }
     print.throw_if_canceled();
 
     emit_machine_limits(file, print.config());
