@@ -253,3 +253,36 @@ TEST(LayerGeneration, HeightWithoutExtrudersGivesEmptyText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LayerGeneration, CalibrationTowersAdjustEachHeight)
+{
+    struct Case { int mode; double start, step, print_z; const char *expected; };
+    for (const Case &c : { Case{ 5, 230., 0., 20.5, "M104 S220" }, Case{ 5, 230., 0., 20.0, "M104 S225" },
+                           Case{ 3, 0., 0.002, 3.7, "0.006" },
+                           Case{ 8, 0.5, 0.1, 2.45, "; Calib_Retraction_tower: Z_HEIGHT: 2.45, length:0.7\n" },
+                           Case{ 8, 0.5, 0.1, 0.3, "; Calib_Retraction_tower: Z_HEIGHT: 0.3, length:0.5\n" } }) {
+        HandBuiltPrint built;
+        built.print.config().gcode_flavor.value = gcfKlipper;
+        built.print.config().enable_pressure_advance.values = { true };
+        CalibParams calib;
+        calib.mode  = c.mode;
+        calib.start = c.start;
+        calib.step  = c.step;
+        built.print.set_calib_params(calib);
+        PrintObject *object = built.add_object();
+        Layer       *layer  = object->add_layer(3, 0.2, c.print_z, c.print_z - 0.1);
+        GCode        gcode;
+        gcode.set_print(&built.print);
+        gcode.writer().apply_print_settings(built.print.config());
+        gcode.set_extruders({ 0 });
+        LayerTools tools(c.print_z);
+        tools.extruder_order = { 0 };
+        const LayerResult result =
+            gcode.generate_layer_gcode(built.print, { ObjectLayerPair{ layer, nullptr, object } }, tools, false, nullptr);
+        EXPECT_NE(result.gcode.find(c.expected), std::string::npos) << c.mode << " " << c.print_z << "\n" << result.gcode;
+    }
+}
+
+} // namespace

@@ -40,6 +40,7 @@ class Layer;
 class Print;
 class PrintObject;
 class PrintRegion;
+struct CalibParams;
 struct GCodeProcessorResult;
 class ToolOrdering;
 struct PrintInstance;
@@ -376,6 +377,8 @@ private:
     std::string extrude_instance(const Print &print, const ObjectLayerPair &pair, ExtruderObjectEntry &entry,
                                  const PrintInstance &instance);
     std::string extrude_brim_of(const ExtrusionEntityCollection &brim);
+    // The per-layer change of a calibration tower print.
+    std::string calibration_adjustments(const CalibParams &calib, double print_z);
     std::string object_start_label(const PrintInstance &instance) const;
     std::string object_end_label(const PrintInstance &instance) const;
     // "layer_num", "layer_z", "max_layer_z" and "filament_extruder_id" of the filament templates.

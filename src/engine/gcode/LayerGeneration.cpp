@@ -246,6 +246,25 @@ std::string GCode::extrude_brim_of(const ExtrusionEntityCollection &brim)
     return text;
 }
 
+std::string GCode::calibration_adjustments(const CalibParams &calib, double print_z)
+{
+    const auto set_outer_wall_speed = [this](double speed) {
+        m_calibration_overrides.set_key_value("outer_wall_speed", std::make_unique<ConfigOptionFloat>(std::round(speed)));
+    };
+    switch (calib.mode) {
+    case 3: return m_writer.set_pressure_advance(calib.start + calib.step * double(int(print_z)));
+    case 5: return m_writer.set_nozzle_temperature(int(calib.start - 5. * double(int(print_z / 10.001))), false, -1);
+    case 6: set_outer_wall_speed(calib.start + print_z * calib.step); return {};
+    case 7: set_outer_wall_speed(calib.start + std::floor(print_z / 5.) * calib.step); return {};
+    case 8: {
+        const double length = calib.start + std::floor(std::max(print_z - 0.4, 0.)) * calib.step;
+        m_writer.config.retraction_length.values = { length };
+        return (boost::format("; Calib_Retraction_tower: Z_HEIGHT: %g, length:%g\n") % print_z % length).str();
+    }
+    default: return {};
+    }
+}
+
 LayerResult GCode::generate_layer_gcode(const Print &print, const std::vector<ObjectLayerPair> &pairs, LayerTools &tools,
                                         bool last_layer, const std::vector<const PrintInstance *> *ordering,
                                         size_t single_instance)
@@ -314,6 +333,7 @@ LayerResult GCode::generate_layer_gcode(const Print &print, const std::vector<Ob
                 "\n";
     }
     text += ";_SET_FAN_SPEED_CHANGING_LAYER\n";
+    text += calibration_adjustments(print.calib_params(), print_z);
 
     if (first_layer) {
         if (m_config.default_acceleration.value > 0 && m_config.initial_layer_acceleration.value > 0)
