@@ -9,6 +9,8 @@
 #include "gcode/AvoidCrossingPerimeters.hpp"
 #include "gcode/GCodeOutputStream.hpp"
 #include "gcode/GCodeWriter.hpp"
+#include "gcode/LayerResult.hpp"
+#include "gcode/ThumbnailRenderer.hpp"
 #include "gcode/LayerExtrusionGroups.hpp"
 #include "gcode/ObjectLayerPair.hpp"
 #include "gcode/OverhangEstimator.hpp"
@@ -16,10 +18,15 @@
 #include "gcode/Wipe.hpp"
 #include "geometry/Point.hpp"
 #include "geometry/Polygon.hpp"
+#include "model/ObjectBase.hpp"
 #include "print/ExtrusionLoop.hpp"
 
+#include <array>
 #include <limits>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +40,24 @@ class Layer;
 class Print;
 class PrintObject;
 class PrintRegion;
+struct CalibParams;
+struct GCodeProcessorResult;
+class ToolOrdering;
+struct PrintInstance;
+class WipeTowerIntegration;
 struct CustomGcodeItem;
+
+class GCode;
+
+// Lowers the nozzle of the extruder being left to its standby temperature and
+// heats the new one back up around a tool change.
+struct OozePrevention
+{
+    bool enabled = false;
+
+    std::string pre_toolchange(GCode &gcode) const;
+    std::string post_toolchange(GCode &gcode) const;
+};
 
 class GCode
 {
@@ -85,7 +109,8 @@ public:
     // A travel target height that keeps the current one.
     static constexpr double keep_z = std::numeric_limits<double>::max();
 
-    GCode() = default;
+    GCode();
+    ~GCode();
 
     // The print settings of the export.
     PrintConfig       &config() { return m_config; }
@@ -195,6 +220,72 @@ public:
     ExtrusionRole last_announced_role() const { return m_last_announced_role; }
     ExtrusionRole last_non_gap_fill_role() const { return m_last_non_gap_fill_role; }
 
+    // Tool changes.
+    // The whole text of switching to the extruder; empty when it is current.
+    std::string set_extruder(unsigned int extruder_id, double print_z, bool by_object = false);
+    void        set_extruders(const std::vector<unsigned int> &extruder_ids);
+    // The extruder's temperature for the current layer, for standby offsets.
+    int toolchange_temperature(unsigned int extruder_id) const;
+    // The last tool the machine start G-code selected, -1 for none.
+    void set_previous_extruder(int extruder_id) { m_previous_extruder = extruder_id; }
+    OozePrevention ooze_prevention;
+    // Where the head travels for the filament cutter; kept from export to export.
+    static inline std::array<Vec2d, 3> toolchange_travel_points{ Vec2d::Zero(), Vec2d::Zero(), Vec2d::Zero() };
+
+    // Layer generation.
+    static constexpr size_t all_instances = std::numeric_limits<size_t>::max();
+    // The G-code of one print height: the pairs of every object (or, with
+    // single_instance, of the one object printed on its own), in object order.
+    LayerResult generate_layer_gcode(const Print &print, const std::vector<ObjectLayerPair> &pairs, LayerTools &tools,
+                                     bool last_layer, const std::vector<const PrintInstance *> *ordering,
+                                     size_t single_instance = all_instances);
+    // Objects whose brim or support brim is still to print.
+    std::set<ObjectID> objects_with_brim;
+    std::set<ObjectID> supports_with_brim;
+    // Extruders that printed on the first layer.
+    std::set<unsigned int> first_layer_extruders;
+    // The transition to the settings of the second layer was written.
+    bool second_layer_done = false;
+    // Object labels for the firmware are written.
+    bool object_labels_enabled = false;
+    // Label ids of every instance, ascending, for the maker's printers.
+    std::vector<uint64_t> label_object_ids;
+    // Base64 of the 64-bit mask of the ids' positions in label_object_ids.
+    // Throws LogicError for an unknown id or an empty list.
+    std::string encode_label_mask(const std::vector<uint64_t> &label_ids) const;
+    // The tower's blocks are spliced in at the heights it prints; null without a tower.
+    void set_wipe_tower(std::unique_ptr<WipeTowerIntegration> tower);
+    WipeTowerIntegration *wipe_tower() { return m_wipe_tower.get(); }
+
+    // The layer pipeline: generation, spiral vase, pressure equalizer, cooling,
+    // fan mover, pressure advance and output, each stage serial and in order.
+    void run_layer_pipeline(const Print &print, ToolOrdering &tool_ordering,
+                            const std::vector<const PrintInstance *> &ordering, const std::vector<PrintHeight> &layers,
+                            GCodeOutputStream &output);
+    void run_object_layer_pipeline(const Print &print, ToolOrdering &tool_ordering,
+                                   const std::vector<ObjectLayerPair> &layers, size_t instance_index,
+                                   GCodeOutputStream &output, bool prime_extruder);
+    static size_t pipeline_layers_in_flight();
+
+    // Export.
+    // Writes the G-code of the sliced print to path: a complete ".tmp" beside
+    // it is renamed over the target; no failure leaves a partial target.
+    // One export runs at a time in the process.
+    void do_export(Print *print, const std::string &path, GCodeProcessorResult *result = nullptr,
+                   ThumbnailRenderer thumbnail_cb = nullptr);
+    // The whole file through the stream.
+    void _do_export(Print &print, GCodeOutputStream &file, ThumbnailRenderer thumbnail_cb);
+    // Layer changes of the export, neighbours closer than 1e-4 mm counted once.
+    static unsigned int count_layer_changes(const Print &print);
+    // "; key = value" lines of the print's full configuration, keys sorted.
+    static std::string config_lines(const Print &print);
+    void set_start_template_variables(const Print &print, const ToolOrdering &tool_ordering, unsigned int initial,
+                                      unsigned int initial_non_support, bool has_wipe_tower);
+    // The first-layer bed and nozzle temperatures, unless the template sets them.
+    void emit_first_layer_temperatures(GCodeOutputStream &file, const std::string &templ, unsigned int extruder_id,
+                                       bool bed_wait, bool wait);
+    unsigned int layer_change_count = 0;
+
     // Per-height services.
     // Throws PlaceholderParserError listing every template that failed.
     void check_failed_templates() const;
@@ -266,6 +357,35 @@ public:
     static bool any_entry_prints(const std::vector<ExtruderObjectEntry> &entries);
 
 private:
+    bool has_pressure_equalizer() const;
+    bool fan_mover_active() const;
+    // The post-processing stages; they pass the text on unchanged until their processors exist.
+    LayerResult spiral_vase_stage(LayerResult layer, bool last_layer);
+    LayerResult pressure_equalizer_stage(LayerResult layer);
+    std::string cooling_stage(LayerResult layer);
+    std::string fan_mover_stage(std::string text);
+    std::string pressure_advance_stage(std::string text);
+    // generate fills the next layer; layer_count layers, then fillers as the stages need.
+    void run_stages(const std::function<void(LayerResult &)> &generate, size_t layer_count, bool whole_plate,
+                    GCodeOutputStream &output);
+    // Grouping of a layer pair's support and region extrusions by extruder.
+    void group_support(const ObjectLayerPair &pair, size_t pair_index, size_t pair_count, const LayerTools &tools,
+                       ExtruderEntries &by_extruder) const;
+    void group_regions(const ObjectLayerPair &pair, size_t pair_index, size_t pair_count, const LayerTools &tools,
+                       ExtruderEntries &by_extruder) const;
+    // One instance's support, brims, walls and infill of one extruder.
+    std::string extrude_instance(const Print &print, const ObjectLayerPair &pair, ExtruderObjectEntry &entry,
+                                 const PrintInstance &instance);
+    std::string extrude_brim_of(const ExtrusionEntityCollection &brim);
+    // The per-layer change of a calibration tower print.
+    std::string calibration_adjustments(const CalibParams &calib, double print_z);
+    std::string object_start_label(const PrintInstance &instance) const;
+    std::string object_end_label(const PrintInstance &instance) const;
+    // "layer_num", "layer_z", "max_layer_z" and "filament_extruder_id" of the filament templates.
+    DynamicConfig filament_template_variables(unsigned int extruder_id);
+    // The evaluated template ending in a newline; empty for an empty template.
+    std::string filament_template(const std::string &name, const std::string &templ, unsigned int extruder_id,
+                                  DynamicConfig vars);
     // Steps 4 and 5 of an evaluation: position and extruder states back into the writer.
     void take_back_output_variables();
 
@@ -314,6 +434,11 @@ private:
     RetractWhenCrossingPerimeters m_retract_when_crossing;
     OverhangEstimator             m_overhang_estimator;
     DynamicConfig                 m_calibration_overrides;
+    int                           m_previous_extruder = -1;
+    float                         m_last_layer_z  = 0.f;
+    float                         m_last_height_f = 0.f;
+    std::pair<const PrintObject *, Point> m_last_object_copy{ nullptr, Point() };
+    std::unique_ptr<WipeTowerIntegration> m_wipe_tower;
 
     ExtrusionRole m_last_extrusion_role    = ExtrusionRole::None;
     ExtrusionRole m_last_announced_role    = ExtrusionRole::None;

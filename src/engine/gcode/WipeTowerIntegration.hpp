@@ -37,6 +37,10 @@ public:
     // Whether the tower has nothing to print for the extruder at this height.
     // Throws RuntimeError when a tool change finds the layer's results used up.
     bool        is_empty_tower_gcode(const GCode &gcode, int extruder_id, bool last_extruder_of_height) const;
+    // The next tower tool change of the height, to the extruder; finish_layer
+    // asks for it even when the extruder is current. Throws RuntimeError when
+    // the height's results are used up.
+    std::string tool_change(GCode &gcode, int extruder_id, bool finish_layer);
     std::string prime(GCode &gcode) const;
     std::string finalize(GCode &gcode) const;
 
@@ -44,7 +48,9 @@ public:
     int layer_index       = -1;
     int tool_change_index = 0;
     // Set by the layer generation at the start of each height.
-    bool first_tool_change_of_height = false;
+    bool first_tool_change_of_height = true;
+    // Height of the last tower block written with a target Z.
+    double last_wipe_tower_print_z = 0.;
 
 private:
     // The tower's frame to the bed, in single precision.
