@@ -347,3 +347,23 @@ TEST(AABBTree, RayQueriesOnEdgeCases)
     EXPECT_FALSE(AABBTree::all_ray_hits(twin.vertices, twin.indices, empty, {0.1, 0.1, 1.}, down, hits, 1e-6));
     EXPECT_TRUE(hits.empty());
 }
+
+TEST(AABBTree, HasTriangleWithinIsAStrictBoundMatchingBruteForce)
+{
+    const indexed_triangle_set sphere = its_make_sphere(10., 0.3);
+    const AABBTree tree = tree_of(sphere);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coord(-15., 15.), bound(0., 9.);
+    for (int i = 0; i < 200; ++i) {
+        const Vec3d p(coord(rng), coord(rng), coord(rng));
+        const double r2 = bound(rng);
+        double best = inf;
+        for (size_t f = 0; f < sphere.indices.size(); ++f)
+            best = std::min(best, (closest_point_on_triangle(p, corner(sphere, f, 0), corner(sphere, f, 1), corner(sphere, f, 2)) - p).squaredNorm());
+        EXPECT_EQ(AABBTree::has_triangle_within(sphere.vertices, sphere.indices, tree, p, r2), best < r2);
+    }
+    const Vec3d on_surface = sphere.vertices.front().cast<double>();
+    EXPECT_FALSE(AABBTree::has_triangle_within(sphere.vertices, sphere.indices, tree, on_surface, 0.));
+    EXPECT_TRUE(AABBTree::has_triangle_within(sphere.vertices, sphere.indices, tree, on_surface, 1e-6));
+    EXPECT_FALSE(AABBTree::has_triangle_within({}, {}, AABBTree{}, on_surface, 100.));
+}

@@ -118,10 +118,13 @@ std::string GCode::extrude_loop(ExtrusionLoop loop, const std::string &descripti
     if (loop.loop_role == WallLoopRole::skirt && m_layer != nullptr && m_layer->id() % 2 == 1)
         loop.reverse();
 
-    // The seam placer chooses seams of walls once it runs; until then every
-    // loop starts where the nozzle is.
-    const float unsupported_at_seam = -FLT_MAX;
-    loop.split_at(m_last_pos, false, seam_snap_distance);
+    // Walls of object layers start at their seam; everything else where the nozzle is.
+    float unsupported_at_seam = -FLT_MAX;
+    const bool object_layer = m_layer != nullptr && dynamic_cast<const SupportLayer *>(m_layer) == nullptr;
+    if (!spiral && description == "perimeter" && object_layer)
+        unsupported_at_seam = m_seam_placer.place_seam_on_loop(*m_layer, loop, m_last_pos);
+    else
+        loop.split_at(m_last_pos, false, seam_snap_distance);
 
     const unsigned int id             = current_extruder_id();
     const double       nozzle         = m_config.nozzle_diameter.get_at(id);

@@ -15,6 +15,7 @@
 #include "gcode/ObjectLayerPair.hpp"
 #include "gcode/OverhangEstimator.hpp"
 #include "gcode/RetractWhenCrossingPerimeters.hpp"
+#include "gcode/SeamPlacer.hpp"
 #include "gcode/Wipe.hpp"
 #include "geometry/Point.hpp"
 #include "geometry/Polygon.hpp"
@@ -179,6 +180,10 @@ public:
     const Print *print() const { return m_print; }
     // The print belongs to the maker's own printer family.
     bool is_uvl_printer() const;
+
+    // Prepared once per export before the first layer; chooses wall seams.
+    SeamPlacer       &seam_placer() { return m_seam_placer; }
+    const SeamPlacer &seam_placer() const { return m_seam_placer; }
 
     // The layer being written, an object or a support layer; null between layers.
     void         set_layer(const Layer *layer) { m_layer = layer; }
@@ -424,6 +429,7 @@ private:
 
     Print                        *m_print = nullptr;
     const Layer                  *m_layer = nullptr;
+    SeamPlacer                    m_seam_placer;
     int                           m_layer_index = -1;
     unsigned int                  m_layer_count = 0;
     double                        m_nominal_z   = 0.;

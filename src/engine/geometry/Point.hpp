@@ -33,6 +33,7 @@ using Vec3f   = Eigen::Matrix<float, 3, 1, Eigen::DontAlign>;
 using Vec3i   = Eigen::Matrix<int32_t, 3, 1, Eigen::DontAlign>;
 using Vec3i64 = Eigen::Matrix<int64_t, 3, 1, Eigen::DontAlign>;
 using Matrix3d    = Eigen::Matrix<double, 3, 3, Eigen::DontAlign>;
+using Matrix3f    = Eigen::Matrix<float, 3, 3, Eigen::DontAlign>;
 using Transform3d = Eigen::Transform<double, 3, Eigen::Affine, Eigen::DontAlign>;
 using Transform3f = Eigen::Transform<float, 3, Eigen::Affine, Eigen::DontAlign>;
 

@@ -4,6 +4,8 @@
 // acceptance predicate, so used-up points are filtered instead of deleted.
 #pragma once
 
+#include "geometry/MedianSelect.hpp"
+
 #include <bit>
 #include <cstddef>
 #include <limits>
@@ -81,43 +83,9 @@ private:
         }
     }
 
-    // Quickselect with a median-of-three pivot: afterwards working[m] holds the
-    // point of rank m within lo..hi on the axis.
     void select(std::vector<size_t> &w, int axis, size_t lo, size_t hi, size_t m) const
     {
-        auto c = [&](size_t i) { return coordinate(w[i], axis); };
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (c(mid) < c(lo))
-                std::swap(w[lo], w[mid]);
-            if (c(hi) < c(lo))
-                std::swap(w[lo], w[hi]);
-            if (c(hi) < c(mid))
-                std::swap(w[mid], w[hi]);
-            if (hi <= lo + 2)
-                return;
-            const double pivot = c(mid);
-            std::swap(w[mid], w[hi - 1]);
-            size_t i = lo, j = hi - 1;
-            for (;;) {
-                do
-                    ++i;
-                while (c(i) < pivot);
-                do
-                    --j;
-                while (c(j) > pivot && j > i);
-                if (j <= i)
-                    break;
-                std::swap(w[i], w[j]);
-            }
-            std::swap(w[i], w[hi - 1]);
-            if (i == m)
-                return;
-            if (i < m)
-                lo = i + 1;
-            else
-                hi = i - 1;
-        }
+        select_by_coordinate(w, lo, hi, m, [&](size_t index) { return coordinate(index, axis); });
     }
 
     // Nearest-side-first search. The answer is the accepted point of least

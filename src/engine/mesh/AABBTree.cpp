@@ -296,6 +296,26 @@ bool AABBTree::first_ray_hit_recursive(const RayQuery &query, size_t node_idx, d
     return found;
 }
 
+bool AABBTree::first_ray_hit(const std::vector<Vec3f> &vertices, const std::vector<Vec3i> &faces, const AABBTree &tree,
+                             const Vec3d &origin, const Vec3d &direction, RayHit &hit, double epsilon)
+{
+    if (tree.empty())
+        return false;
+    const RayQuery query{{vertices, faces, origin}, direction, direction.cwiseInverse(), epsilon};
+    return tree.first_ray_hit_recursive(query, 0, std::numeric_limits<double>::infinity(), hit);
+}
+
+bool AABBTree::has_triangle_within(const std::vector<Vec3f> &vertices, const std::vector<Vec3i> &faces,
+                                   const AABBTree &tree, const Vec3d &point, double max_squared_distance)
+{
+    if (tree.empty())
+        return false;
+    size_t face = 0;
+    Vec3d closest = Vec3d::Constant(std::numeric_limits<double>::quiet_NaN());
+    tree.nearest_face_recursive(MeshQuery{vertices, faces, point}, 0, 0., max_squared_distance, face, closest);
+    return closest.allFinite();
+}
+
 bool AABBTree::all_ray_hits(const std::vector<Vec3f> &vertices, const std::vector<Vec3i> &faces, const AABBTree &tree,
                             const Vec3d &origin, const Vec3d &direction, std::vector<RayHit> &hits, double epsilon)
 {

@@ -97,6 +97,15 @@ public:
     // Nearest hit with 0 < t < limit; equal distances keep the left subtree's hit.
     bool first_ray_hit_recursive(const RayQuery &query, size_t node, double limit, RayHit &hit) const;
 
+    // Nearest hit at t > 0 over the whole tree; false for an empty tree or a miss.
+    static bool first_ray_hit(const std::vector<Vec3f> &vertices, const std::vector<Vec3i> &faces, const AABBTree &tree,
+                              const Vec3d &origin, const Vec3d &direction, RayHit &hit, double epsilon);
+
+    // True when some face lies strictly closer to the point than the square
+    // root of the bound; a bound of 0 or an empty tree gives false.
+    static bool has_triangle_within(const std::vector<Vec3f> &vertices, const std::vector<Vec3i> &faces,
+                                    const AABBTree &tree, const Vec3d &point, double max_squared_distance);
+
     // Every hit with t > 0, sorted by ascending t; the hit list's storage is reused.
     static bool all_ray_hits(const std::vector<Vec3f> &vertices, const std::vector<Vec3i> &faces, const AABBTree &tree,
                              const Vec3d &origin, const Vec3d &direction, std::vector<RayHit> &hits, double epsilon);
