@@ -6,6 +6,7 @@
 #include "geometry/Point.hpp"
 #include "model/CustomGcodeInfo.hpp"
 #include "print/ExtrusionRole.hpp"
+#include "print/PathConflicts.hpp"
 
 #include <array>
 #include <cstdint>
@@ -111,17 +112,6 @@ struct PrintStatistics
     uint32_t            total_filament_changes = 0;
 
     void reset();
-};
-
-struct PathConflict
-{
-    std::string first_object_name;
-    std::string second_object_name;
-    double      height        = 0.;
-    // Identify the two objects; never dereferenced here.
-    const void *first_object  = nullptr;
-    const void *second_object = nullptr;
-    int         layer         = 0;
 };
 
 struct BedCompatibility

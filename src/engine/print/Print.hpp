@@ -5,9 +5,11 @@
 
 #include "config/ConfigOptionEnum.hpp"
 #include "config/PrintConfig.hpp"
+#include "gcode/ToolOrdering.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
 #include "print/FilamentTempClass.hpp"
 #include "print/Flow.hpp"
+#include "print/PathConflicts.hpp"
 #include "print/PrintExceptions.hpp"
 #include "print/PrintObject.hpp"
 #include "print/WipeTowerEstimate.hpp"
@@ -47,6 +49,10 @@ public:
     StringObjectException check_layer_print_clearance(StringObjectException *warning = nullptr);
     // Invalidates every print step, deletes the print objects and the held model's objects.
     void clear() override;
+    // Runs every object step and then the print-wide steps, skipping what is
+    // still done. With use_cache, objects holding loaded layers are not
+    // sliced again. time_cost receives the seconds of the skirt-and-brim step.
+    void process(long long *time_cost = nullptr, bool use_cache = false) override;
     bool empty() const override { return m_objects.empty(); }
     // The object ids in list order.
     std::vector<ObjectID> print_object_ids() const;
@@ -119,6 +125,11 @@ public:
     // A non-empty message when high- and low-temperature filaments are used together.
     static StringObjectException check_multi_filaments_compatibility(const Print &print);
 
+    // Per object, the one-based extruder of its first layer for the brim.
+    std::map<ObjectID, unsigned int> get_objects_first_layer_extruders() const;
+    // The extruder plan of the whole print; empty for by-object printing without a tower.
+    const ToolOrdering &tool_ordering() const { return m_tool_ordering; }
+
     // A prime tower is printed: switched on, with a smooth time-lapse or with
     // several filaments outside spiral vase mode.
     bool has_wipe_tower() const;
@@ -160,11 +171,22 @@ public:
     Polygon                                           first_layer_convex_hull;
     Points                                            skirt_convex_hull;
     Vec3d                                             plate_origin = Vec3d::Zero();
+    // The tool-path crossing found by the last check, if any.
+    std::optional<PathConflict>                       conflict_result;
+    // The tower's place and size as the conflict check sees it.
+    WipeTowerFootprint                                fake_wipe_tower;
     // The selected printer belongs to the vendor family with its own G-code rules.
     bool                                              is_uvl_printer = false;
 
 private:
     friend class PrintApplier;
+
+    // The wipe-tower step: the tool plan of the whole print.
+    void make_tool_plan();
+    // The skirt-and-brim step; adds its whole seconds to time_cost when given.
+    void make_skirt_and_brims(long long *time_cost);
+    // Stores the first crossing of tool paths of different objects (or the tower).
+    void run_path_conflict_check();
 
     // The motion-limit and filament-shrinkage warnings of validation.
     void add_motion_and_shrinkage_warnings(StringObjectException &warning) const;
@@ -177,6 +199,7 @@ private:
     bool              m_support_used   = false;
     int               m_modified_count = 0;
     WipeTowerData     m_wipe_tower_data;
+    ToolOrdering      m_tool_ordering;
     CalibParams       m_calib_params;
     bool              m_uvl_vendor_printer = false;
 };

@@ -72,6 +72,9 @@ public:
     virtual StringObjectException validate(StringObjectException *warning = nullptr, Polygons *collision_polygons = nullptr,
                                            std::vector<std::pair<Polygon, float>> *height_polygons = nullptr) = 0;
 
+    // Computes every step still missing; throws CanceledException when cancelled.
+    virtual void process(long long *time_cost = nullptr, bool use_cache = false) = 0;
+
     const Model &model() const { return m_model; }
     const DynamicPrintConfig &full_print_config() const { return m_full_print_config; }
     // Expands file-name templates and custom G-code against the full configuration.
