@@ -12,6 +12,7 @@
 #include "print/PathConflicts.hpp"
 #include "print/PrintExceptions.hpp"
 #include "print/PrintObject.hpp"
+#include "print/PrintOutputStatistics.hpp"
 #include "print/WipeTowerEstimate.hpp"
 
 #include <map>
@@ -49,6 +50,10 @@ public:
     StringObjectException check_layer_print_clearance(StringObjectException *warning = nullptr);
     // Invalidates every print step, deletes the print objects and the held model's objects.
     void clear() override;
+    std::string make_output_name(const std::string &filename_base) const override;
+    // The placeholders known only after export, each standing for itself in braces.
+    static DynamicConfig statistics_placeholders();
+
     // Runs every object step and then the print-wide steps, skipping what is
     // still done. With use_cache, objects holding loaded layers are not
     // sliced again. time_cost receives the seconds of the skirt-and-brim step.
@@ -171,6 +176,8 @@ public:
     Polygon                                           first_layer_convex_hull;
     Points                                            skirt_convex_hull;
     Vec3d                                             plate_origin = Vec3d::Zero();
+    // Filled by the G-code export.
+    PrintOutputStatistics                             print_statistics;
     // The tool-path crossing found by the last check, if any.
     std::optional<PathConflict>                       conflict_result;
     // The tower's place and size as the conflict check sees it.
