@@ -1,6 +1,10 @@
 #include "PrintApplyTestScene.hpp"
 
+#include "gcode/GCodeProcessorResult.hpp"
+
 #include <boost/filesystem.hpp>
+
+#include <fstream>
 
 using namespace Zintra;
 using namespace Zintra::test;
@@ -92,4 +96,26 @@ TEST(PrintOutputNames, StatisticsFillTheFileNameStem)
                            // A broken template leaves the path as it was.
                            Case{ "/tmp/out/{print_time.gcode", "/tmp/out/{print_time.gcode" } })
         EXPECT_EQ(statistics.finalize_output_path(c.path), c.expected) << c.path;
+}
+
+TEST(PrintPreviousGCode, AnalysesAStoredFileOrFailsWithItsName)
+{
+    Print                print;
+    GCodeProcessorResult result;
+    const boost::filesystem::path file = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("%%%%-prev.gcode");
+    {
+        std::ofstream out(file.string());
+        out << "G28\nG1 Z0.2 F600\nG1 X10 Y0 E1 F1200\nG1 X10 Y10 E2\n";
+    }
+    print.export_gcode_from_previous_file(file.string(), result);
+    EXPECT_FALSE(result.moves.empty());
+    boost::filesystem::remove(file);
+
+    const std::string missing = (boost::filesystem::temp_directory_path() / "no-such-dir" / "x.gcode").string();
+    try {
+        print.export_gcode_from_previous_file(missing, result);
+        FAIL() << "no error";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(std::string(error.what()), "Failed to process the G-code file " + missing + " from previous 3mf\n");
+    }
 }

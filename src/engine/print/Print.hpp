@@ -30,6 +30,8 @@ struct CalibParams
     int    mode          = 0;
 };
 
+struct GCodeProcessorResult;
+
 class Print : public PrintBaseWithState<PrintStep, psCount>
 {
 public:
@@ -53,6 +55,10 @@ public:
     std::string make_output_name(const std::string &filename_base) const override;
     // The placeholders known only after export, each standing for itself in braces.
     static DynamicConfig statistics_placeholders();
+
+    // Analyses G-code a project already holds into the preview result;
+    // RuntimeError when the file cannot be analysed (the result is then untouched).
+    void export_gcode_from_previous_file(const std::string &file, GCodeProcessorResult &result);
 
     // Runs every object step and then the print-wide steps, skipping what is
     // still done. With use_cache, objects holding loaded layers are not
