@@ -126,8 +126,8 @@ void PrintObject::clear_shared_object()
     m_support_layers.clear();
     m_shared_object = nullptr;
     // Only this object's own steps: processing calls this on every run and
-    // must neither lose the print-wide results nor cancel itself.
-    std::lock_guard<std::mutex> lock(print()->state_mutex());
+    // must neither lose the print-wide results nor cancel itself. The caller
+    // holds the state mutex.
     m_state.invalidate_all([] {});
 }
 

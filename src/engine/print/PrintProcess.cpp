@@ -174,8 +174,11 @@ void Print::process(long long *time_cost, bool use_cache)
     if (m_objects.empty())
         return;
 
-    for (PrintObject *object : m_objects)
-        object->clear_shared_object();
+    {
+        std::lock_guard<std::mutex> lock(state_mutex());
+        for (PrintObject *object : m_objects)
+            object->clear_shared_object();
+    }
     const auto [to_slice, to_reslice] = choose_objects_to_slice(m_objects, use_cache);
     BOOST_LOG_TRIVIAL(info) << "Zintra::Print::process"
                             << boost::format(": total object counts %1% in current print, need to slice %2%") % m_objects.size() %
