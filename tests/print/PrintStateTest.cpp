@@ -21,6 +21,8 @@ public:
     bool empty() const override { return true; }
     ApplyStatus apply(const Model &, DynamicPrintConfig) override { return APPLY_STATUS_UNCHANGED; }
     StringObjectException validate(StringObjectException *, Polygons *, std::vector<std::pair<Polygon, float>> *) override { return {}; }
+    void process(long long *, bool) override {}
+    std::string make_output_name(const std::string &) const override { return {}; }
 };
 
 class TestObject : public PrintObjectBaseWithState<TestPrint, TestStep, 4>

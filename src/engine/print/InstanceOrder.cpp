@@ -1,5 +1,6 @@
 #include "print/InstanceOrder.hpp"
 
+#include "geometry/ShortestPath.hpp"
 #include "print/Print.hpp"
 
 #include <algorithm>
@@ -42,6 +43,22 @@ std::vector<const PrintInstance *> sort_object_instances(Print &print, bool renu
             if (const auto it = by_model_instance.find(instance); it != by_model_instance.end())
                 out.insert(out.end(), it->second.begin(), it->second.end());
     std::stable_sort(out.begin(), out.end(), by_number);
+    return out;
+}
+
+std::vector<const PrintInstance *> order_instances_by_travel(const Print &print)
+{
+    std::vector<const PrintInstance *> instances;
+    Points                             centres;
+    for (const PrintObject *object : print.objects())
+        for (const PrintInstance &instance : object->instances()) {
+            instances.push_back(&instance);
+            centres.push_back(instance.shift);
+        }
+    std::vector<const PrintInstance *> out;
+    out.reserve(instances.size());
+    for (size_t index : order_points_for_travel(centres))
+        out.push_back(instances[index]);
     return out;
 }
 

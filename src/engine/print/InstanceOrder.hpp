@@ -19,4 +19,8 @@ void set_print_order(const PrintInstance &instance, int number);
 // when numbers repeat.
 std::vector<const PrintInstance *> sort_object_instances(Print &print, bool renumber);
 
+// The print's instances in an order that keeps the travel between their
+// centres short, starting from the first one.
+std::vector<const PrintInstance *> order_instances_by_travel(const Print &print);
+
 } // namespace Zintra

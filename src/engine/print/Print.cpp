@@ -1,10 +1,7 @@
 #include "print/Print.hpp"
 
-#include "gcode/ToolOrdering.hpp"
 
 namespace Zintra {
-
-Print::Print() : m_tool_ordering(std::make_unique<ToolOrdering>()) {}
 
 Print::~Print() { clear(); }
 

@@ -5,12 +5,14 @@
 
 #include "config/ConfigOptionEnum.hpp"
 #include "config/PrintConfig.hpp"
+#include "gcode/ToolOrdering.hpp"
 #include "print/ExtrusionEntityCollection.hpp"
 #include "print/FilamentTempClass.hpp"
 #include "print/Flow.hpp"
 #include "print/PathConflicts.hpp"
 #include "print/PrintExceptions.hpp"
 #include "print/PrintObject.hpp"
+#include "print/PrintOutputStatistics.hpp"
 #include "print/WipeTowerEstimate.hpp"
 
 #include <map>
@@ -28,10 +30,12 @@ struct CalibParams
     int    mode          = 0;
 };
 
+struct GCodeProcessorResult;
+
 class Print : public PrintBaseWithState<PrintStep, psCount>
 {
 public:
-    Print();
+    Print() = default;
     ~Print() override;
 
     PrinterTechnology technology() const override { return ptFFF; }
@@ -48,6 +52,18 @@ public:
     StringObjectException check_layer_print_clearance(StringObjectException *warning = nullptr);
     // Invalidates every print step, deletes the print objects and the held model's objects.
     void clear() override;
+    std::string make_output_name(const std::string &filename_base) const override;
+    // The placeholders known only after export, each standing for itself in braces.
+    static DynamicConfig statistics_placeholders();
+
+    // Analyses G-code a project already holds into the preview result;
+    // RuntimeError when the file cannot be analysed (the result is then untouched).
+    void export_gcode_from_previous_file(const std::string &file, GCodeProcessorResult &result);
+
+    // Runs every object step and then the print-wide steps, skipping what is
+    // still done. With use_cache, objects holding loaded layers are not
+    // sliced again. time_cost receives the seconds of the skirt-and-brim step.
+    void process(long long *time_cost = nullptr, bool use_cache = false) override;
     bool empty() const override { return m_objects.empty(); }
     // The object ids in list order.
     std::vector<ObjectID> print_object_ids() const;
@@ -117,6 +133,11 @@ public:
     // A non-empty message when high- and low-temperature filaments are used together.
     static StringObjectException check_multi_filaments_compatibility(const Print &print);
 
+    // Per object, the one-based extruder of its first layer for the brim.
+    std::map<ObjectID, unsigned int> get_objects_first_layer_extruders() const;
+    // The extruder plan of the whole print; empty for by-object printing without a tower.
+    const ToolOrdering &tool_ordering() const { return m_tool_ordering; }
+
     // A prime tower is printed: switched on, with a smooth time-lapse or with
     // several filaments outside spiral vase mode.
     bool has_wipe_tower() const;
@@ -126,7 +147,6 @@ public:
     // The tower's first-layer corners and cone, in scaled plate coordinates;
     // empty without a planned tower.
     Points first_layer_wipe_tower_corners() const;
-    const ToolOrdering       &tool_ordering() const { return *m_tool_ordering; }
     const WipeTowerFootprint &wipe_tower_footprint() const { return m_wipe_tower_footprint; }
 
     // Some object has a brim: not "no_brim", a width or the automatic type, and no raft.
@@ -166,6 +186,12 @@ public:
     Polygon                                           first_layer_convex_hull;
     Points                                            skirt_convex_hull;
     Vec3d                                             plate_origin = Vec3d::Zero();
+    // Filled by the G-code export.
+    PrintOutputStatistics                             print_statistics;
+    // The tool-path crossing found by the last check, if any.
+    std::optional<PathConflict>                       conflict_result;
+    // The tower's place and size as the conflict check sees it.
+    WipeTowerFootprint                                fake_wipe_tower;
     // The selected printer belongs to the vendor family with its own G-code rules.
     bool                                              is_uvl_printer = false;
 
@@ -175,6 +201,13 @@ private:
     // The tower generators, one per printer family; each fills the tower data from the plan.
     void plan_uvl_wipe_tower(const std::vector<std::vector<float>> &wipe_volumes);
     void plan_other_wipe_tower(const std::vector<std::vector<float>> &wipe_volumes);
+    // The wipe-tower step: the tool plan of the whole print.
+    void make_tool_plan();
+    // The skirt-and-brim step; adds its whole seconds to time_cost when given.
+    void make_skirt_and_brims(long long *time_cost);
+    // Stores the first crossing of tool paths of different objects (or the tower).
+    void run_path_conflict_check();
+
 
     // The motion-limit and filament-shrinkage warnings of validation.
     void add_motion_and_shrinkage_warnings(StringObjectException &warning) const;
@@ -188,7 +221,7 @@ private:
     int               m_modified_count = 0;
     WipeTowerData     m_wipe_tower_data;
     WipeTowerFootprint m_wipe_tower_footprint;
-    std::unique_ptr<ToolOrdering> m_tool_ordering;
+    ToolOrdering      m_tool_ordering;
     CalibParams       m_calib_params;
 };
 

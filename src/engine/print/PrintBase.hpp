@@ -72,6 +72,21 @@ public:
     virtual StringObjectException validate(StringObjectException *warning = nullptr, Polygons *collision_polygons = nullptr,
                                            std::vector<std::pair<Polygon, float>> *height_polygons = nullptr) = 0;
 
+    // Computes every step still missing; throws CanceledException when cancelled.
+    virtual void process(long long *time_cost = nullptr, bool use_cache = false) = 0;
+
+    // The file name of the print's output for a file-name base (empty: from the model).
+    virtual std::string make_output_name(const std::string &filename_base) const = 0;
+    // Expands a file-name template with the object placeholders, the version
+    // and the time, then the overrides; the result is one file name with an
+    // extension (default_ext when it has none). Throws PlaceholderParserError.
+    std::string format_output_name(const std::string &format, const std::string &default_ext, const std::string &filename_base,
+                                   const DynamicConfig *config_override = nullptr) const;
+    // An empty path or an existing folder gets the output name appended; any other path stays.
+    std::string output_path(const std::string &path, const std::string &filename_base = std::string()) const;
+    // "num_objects", "num_instances", "scale", "input_filename" and "input_filename_base".
+    void add_object_placeholders(DynamicConfig &config, const std::string &default_ext) const;
+
     const Model &model() const { return m_model; }
     const DynamicPrintConfig &full_print_config() const { return m_full_print_config; }
     // Expands file-name templates and custom G-code against the full configuration.

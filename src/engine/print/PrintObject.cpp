@@ -120,10 +120,15 @@ void PrintObject::clear_shared_object()
 {
     if (m_shared_object == nullptr)
         return;
+    BOOST_LOG_TRIVIAL(info) << "Zintra::PrintObject::clear_shared_object"
+                            << boost::format(": this=%1%, clear previous shared object data %2%") % this % m_shared_object;
     m_layers.clear();
     m_support_layers.clear();
     m_shared_object = nullptr;
-    invalidate_all_steps();
+    // Only this object's own steps: processing calls this on every run and
+    // must neither lose the print-wide results nor cancel itself. The caller
+    // holds the state mutex.
+    m_state.invalidate_all([] {});
 }
 
 void PrintObject::copy_layers_from_shared_object()

@@ -187,7 +187,8 @@ public:
     // Shares the layers of an identical object instead of slicing.
     PrintObject *shared_object() const { return m_shared_object; }
     void set_shared_object(PrintObject *object);
-    // Forgets the borrowed layers without deleting them and resets every object step.
+    // Forgets the borrowed layers without deleting them and resets the object's
+    // own steps; the caller holds the state mutex.
     void clear_shared_object();
     // Borrows the shared object's layer and support-layer pointers and copies its first-layer data.
     void copy_layers_from_shared_object();

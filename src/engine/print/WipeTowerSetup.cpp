@@ -40,15 +40,15 @@ void Print::make_wipe_tower()
     m_wipe_tower_data.clear();
     const std::vector<std::vector<float>> volumes = wipe_tower_volumes(m_config, is_uvl_printer);
 
-    *m_tool_ordering                = ToolOrdering(*this, ToolOrdering::none, !is_uvl_printer);
-    m_wipe_tower_data.tool_ordering = m_tool_ordering.get();
-    if (m_tool_ordering->empty() || m_tool_ordering->first_used_extruder() == ToolOrdering::none ||
-        !m_tool_ordering->front().tower_printed)
+    m_tool_ordering                 = ToolOrdering(*this, ToolOrdering::none, !is_uvl_printer);
+    m_wipe_tower_data.tool_ordering = &m_tool_ordering;
+    if (m_tool_ordering.empty() || m_tool_ordering.first_used_extruder() == ToolOrdering::none ||
+        !m_tool_ordering.front().tower_printed)
         return;
 
     // Tower layers below the objects (a raft gap) get empty support layers in
     // the first object, so that every tower layer has a layer to print with.
-    std::vector<LayerTools> &layers = m_tool_ordering->layer_tools();
+    std::vector<LayerTools> &layers = m_tool_ordering.layer_tools();
     const auto tower_only = [](const LayerTools &tools) { return tools.tower_printed && !tools.object_printed && !tools.support_printed; };
     if (auto it = std::find_if(layers.begin(), layers.end(), tower_only); it != layers.end() && !m_objects.empty()) {
         PrintObject            &first    = *m_objects.front();
