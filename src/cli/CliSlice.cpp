@@ -7,6 +7,7 @@
 #include "cli/PlateThumbnailNames.hpp"
 #include "cli/SlicingReport.hpp"
 
+#include "config/ConfigOptionLists.hpp"
 #include "format/project/ProjectPackageRecords.hpp"
 #include "print/BuildVolume.hpp"
 #include "print/Print.hpp"
@@ -173,9 +174,38 @@ int CliRun::check_plate_objects(Model &model, int plate_index)
     return 0;
 }
 
-int CliRun::process_and_export_plate(Print &, GCodeProcessorResult &, const DynamicPrintConfig &, int plate_index)
+int CliRun::process_and_export_plate(Print &print, GCodeProcessorResult &, const DynamicPrintConfig &config, int plate_index)
 {
-    BOOST_LOG_TRIVIAL(error) << "plate " << plate_index + 1 << ": slicing and G-code export are not available in this build";
+    const CliRunState &s      = m_state;
+    const int          number = plate_index + 1;
+    BOOST_LOG_TRIVIAL(info) << "start Print::process for partplate " << number;
+    BOOST_LOG_TRIVIAL(info) << "set print's callback to default_status_callback.";
+    print.set_status_callback(default_status_callback);
+
+    const ConfigOption *model_option  = config.find_option("printer_model");
+    const std::string   printer_model = model_option ? model_option->serialize() : std::string();
+    const auto is_vendor = [](const std::string &name) { return name.compare(0, 9, "Ulvin Lab") == 0; };
+    bool vendor = false;
+    if (!printer_model.empty()) {
+        vendor = is_vendor(printer_model);
+        BOOST_LOG_TRIVIAL(info) << boost::format("printer_model_string: %1%, is_uvl_vendor_preset %2%") % printer_model % vendor;
+    } else {
+        vendor = !s.current_printer_system_name.empty() && is_vendor(s.current_printer_system_name);
+        BOOST_LOG_TRIVIAL(info) << boost::format("new_printer_name: %1%, current_printer_system_name %2%, is_uvl_vendor_preset %3%") %
+                                       std::string() % s.current_printer_system_name % vendor;
+    }
+    print.set_uvl_vendor_printer(vendor);
+
+    // A plain model brings no filament files: the configuration's filaments
+    // fill the per-extruder table then.
+    int filament_count = s.current_filament_count;
+    if (filament_count == 0)
+        if (const auto *diameters = dynamic_cast<const ConfigOptionFloats *>(m_cli.print_config.find_option("filament_diameter")))
+            filament_count = int(diameters->values.size());
+    Model::set_extruder_params(m_cli.print_config, filament_count);
+    Model::set_print_speed_table(m_cli.print_config, print.config());
+
+    BOOST_LOG_TRIVIAL(error) << "plate " << number << ": slicing and G-code export are not available in this build";
     std::cerr << "Slicing and G-code export are not available in this build yet" << std::endl;
     return -100;
 }
