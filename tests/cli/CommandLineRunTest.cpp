@@ -236,6 +236,42 @@ TEST_F(CommandLineRun, RefusedSlicesExitWithTheirCode)
     }
 }
 
+// Transforms act in command order on every object; the model report shows
+// the result (cube.stl is 10 x 20 x 30).
+TEST_F(CommandLineRun, TransformsApplyInCommandOrder)
+{
+    TriangleMesh(its_make_cube(0.1, 0.1, 0.1)).write_stl_binary(m_folder.file("tiny.stl"));
+    const struct {
+        std::vector<std::string> transforms;
+        const char              *file;
+        const char              *x, *y, *z;
+    } cases[] = {
+        {{"--rotate-x", "90", "--rotate", "90"}, "cube.stl", "30.000000", "10.000000", "20.000000"},
+        {{"--rotate", "90", "--rotate-x", "90"}, "cube.stl", "20.000000", "30.000000", "10.000000"},
+        {{"--rotate-y", "90"}, "cube.stl", "30.000000", "20.000000", "10.000000"},
+        {{"--scale", "2"}, "cube.stl", "20.000000", "40.000000", "60.000000"},
+        // A model this small was saved in metres.
+        {{"--convert-unit"}, "tiny.stl", "99.999999", "99.999999", "99.999999"},
+        {{"--convert-unit"}, "cube.stl", "10.000000", "20.000000", "30.000000"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments = c.transforms;
+        arguments.insert(arguments.end(), {"--info", c.file});
+        const test::ChildResult result = run(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const auto values = report_values(result.out);
+        EXPECT_EQ(values.at("size_x"), c.x) << c.transforms.front();
+        EXPECT_EQ(values.at("size_y"), c.y) << c.transforms.front();
+        EXPECT_EQ(values.at("size_z"), c.z) << c.transforms.front();
+    }
+
+    const test::ChildResult assembled = run({"--assemble", "--info", "cube.stl", "tiny.stl"});
+    ASSERT_EQ(assembled.status, 0) << assembled.err;
+    const size_t first = assembled.out.find("size_x = ");
+    ASSERT_NE(first, std::string::npos) << assembled.out;
+    EXPECT_EQ(assembled.out.find("size_x = ", first + 1), std::string::npos) << "one object\n" << assembled.out;
+}
+
 // The real case is 101 mm tall against a 100 mm default printer; lying on
 // its side it passes every plate check.
 TEST_F(CommandLineRun, TallSampleFitsOnceTurned)
