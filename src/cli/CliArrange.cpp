@@ -155,7 +155,8 @@ int CliRun::arrange_first_model()
     arrangement::update_items_inflation(m_arrange.unselected, config, params);
     arrangement::align_items_to_y_axis(m_arrange.selected, config, params);
     const Points bed = arrangement::shrunk_bed_points(config, params);
-    m_plates->preprocess_exclude_areas(params.excluded_regions, 1, 1.f);
+    // Excluded regions keep 1 mm (in scaled units) from the objects.
+    m_plates->preprocess_exclude_areas(params.excluded_regions, 1, float(scaled(1.)));
 
     std::string bed_text;
     for (size_t i = 0; i < bed.size() && i < 4; ++i)
