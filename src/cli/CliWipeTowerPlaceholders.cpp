@@ -2,6 +2,7 @@
 // tower's position goes into the configuration, a fixed virtual item of its
 // size into the fixed list.
 #include "cli/CliRun.hpp"
+#include "cli/WipeTowerPlacement.hpp"
 
 #include "config/ConfigOptionLists.hpp"
 #include "format/project/ProjectPackageRecords.hpp"
@@ -50,6 +51,21 @@ void set_list_entry(DynamicPrintConfig &config, const char *key, int index, doub
 
 } // namespace
 
+Vec2d wipe_tower_position_on_plate(Vec2d position, const Vec2d &size, double brim, int plate_width, int plate_depth)
+{
+    if (position.y() + size.y() + tower_margin + brim > plate_depth) {
+        position.y() = plate_depth - size.y() - tower_margin - brim;
+        BOOST_LOG_TRIVIAL(info) << boost::format("arrange wipe_tower: exceeds the border, change y to %1%, plate_depth=%2%") % position.y() %
+                                       plate_depth;
+    }
+    if (position.x() + size.x() + tower_margin + brim > plate_width) {
+        position.x() = plate_width - size.x() - tower_margin - brim;
+        BOOST_LOG_TRIVIAL(info) << boost::format("arrange wipe_tower: exceeds the border, change x to %1%, plate_width=%2%") % position.x() %
+                                       plate_width;
+    }
+    return { std::max(position.x(), tower_margin), std::max(position.y(), tower_margin) };
+}
+
 void CliRun::add_plate_wipe_tower_placeholder(int plate_index)
 {
     CliRunState        &s      = m_state;
@@ -88,16 +104,9 @@ void CliRun::add_plate_wipe_tower_placeholder(int plate_index)
     BOOST_LOG_TRIVIAL(info) << boost::format("arrange wipe_tower: x=%1%, y=%2%, width=%3%, depth=%4%, angle=%5%, prime_volume=%6%, "
                                              "filaments_cnt=%7%, layer_height=%8%, plate_width=%9%, plate_depth=%10%") %
                                    x % y % width % depth % angle % prime_volume % filaments % layer_height % plate_width % plate_depth;
-    if (y + depth + tower_margin + brim > plate_depth) {
-        y = plate_depth - depth - tower_margin - brim;
-        BOOST_LOG_TRIVIAL(info) << boost::format("arrange wipe_tower: exceeds the border, change y to %1%, plate_depth=%2%") % y % plate_depth;
-    }
-    if (x + width + tower_margin + brim > plate_width) {
-        x = plate_width - width - tower_margin - brim;
-        BOOST_LOG_TRIVIAL(info) << boost::format("arrange wipe_tower: exceeds the border, change x to %1%, plate_width=%2%") % x % plate_width;
-    }
-    x = std::max(x, tower_margin);
-    y = std::max(y, tower_margin);
+    const Vec2d position = wipe_tower_position_on_plate({ x, y }, { width, depth }, brim, plate_width, plate_depth);
+    x = position.x();
+    y = position.y();
     set_list_entry(config, "wipe_tower_x", plate_index, x);
     set_list_entry(config, "wipe_tower_y", plate_index, y);
 
