@@ -253,6 +253,12 @@ TEST_F(CommandLineRun, TransformsApplyInCommandOrder)
         // A model this small was saved in metres.
         {{"--convert-unit"}, "tiny.stl", "99.999999", "99.999999", "99.999999"},
         {{"--convert-unit"}, "cube.stl", "10.000000", "20.000000", "30.000000"},
+        // Orientation lays the tall box down; only objects that asked for it,
+        // and an assembled object is a new one.
+        {{"--orient", "1"}, "cube.stl", "30.000000", "20.000000", "10.000000"},
+        {{"--orient", "2"}, "cube.stl", "10.000000", "20.000000", "30.000000"},
+        {{"--orient", "1", "--assemble"}, "cube.stl", "10.000000", "20.000000", "30.000000"},
+        {{"--assemble", "--orient", "1"}, "cube.stl", "30.000000", "20.000000", "10.000000"},
     };
     for (const auto &c : cases) {
         std::vector<std::string> arguments = c.transforms;
