@@ -110,6 +110,7 @@ int CliRun::run_actions()
                   BOOST_LOG_TRIVIAL(warning) << "use load_slicedata when shrink_to_new_bed.";
               return 0;
           } },
+        { "slice", [&](const std::string &) { return slice_action(); } },
         { "export_slicedata",
           [&](const std::string &key) {
               s.export_slicedata        = true;
@@ -122,6 +123,9 @@ int CliRun::run_actions()
           } },
     };
 
+    const size_t plate_count = m_plates ? size_t(m_plates->get_plate_count()) : 0;
+    s.plate_printable_counts.assign(plate_count, 0);
+    s.plate_skipped_objects.assign(plate_count, {});
     for (const std::string &key : m_cli.actions) {
         const auto handler = handlers.find(key);
         if (handler == handlers.end()) {

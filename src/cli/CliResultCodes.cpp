@@ -55,4 +55,15 @@ const std::string &cli_result_message(int code)
     return it == cli_result_messages.end() ? no_message : it->second;
 }
 
+int validation_exit_code(int error_type)
+{
+    switch (error_type) {
+    case 1: return -61; // filaments and plate type
+    case 2: return -62; // filament temperatures
+    case 3: return -63; // by-object conflicts
+    case 4: return -64; // object conflicts
+    default: return -51;
+    }
+}
+
 } // namespace Zintra

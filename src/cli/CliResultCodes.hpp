@@ -15,4 +15,7 @@ extern const std::map<int, std::string> cli_result_messages;
 // The message of a code; empty for a code without one (the table is not changed).
 const std::string &cli_result_message(int code);
 
+// The exit code of a plate whose validation failed with an error of this type.
+int validation_exit_code(int error_type);
+
 } // namespace Zintra

@@ -7,6 +7,7 @@
 #include "cli/ConsoleLog.hpp"
 #include "cli/GuiStartParams.hpp"
 #include "config/PrintOptionDefs.hpp"
+#include "format/project/ProjectPackageRecords.hpp"
 #include "platform/DataPaths.hpp"
 #include "platform/FileNames.hpp"
 #include "platform/Logging.hpp"
@@ -108,7 +109,7 @@ int CliRun::run_phases()
         &CliRun::settle_filament_colours,     &CliRun::merge_models_and_validate,
         &CliRun::change_bed_and_check_downward, &CliRun::apply_transforms,
         &CliRun::arrange_plates,              &CliRun::run_actions,
-        &CliRun::slice_plates,                &CliRun::render_thumbnails,
+        &CliRun::render_thumbnails,
         &CliRun::export_project_and_finish,
     };
     for (const Phase phase : phases)
@@ -151,27 +152,25 @@ int CliRun::load_settings_files() { return refuse_options({ "load_settings", "lo
 
 int CliRun::refresh_system_presets() { return refuse_options({ "uptodate_settings", "uptodate_filaments" }); }
 
-int CliRun::change_bed_and_check_downward() { return refuse_options({ "downward_check" }); }
-
-// A transform that is not carried out must not pass for done; "ensure_on_bed"
-// belongs to the actions' step.
-int CliRun::apply_transforms()
+// The project export comes with its own action; the run end releases what the
+// run holds, the backup folders (and the G-code left in them) included.
+int CliRun::export_project_and_finish()
 {
-    for (const std::string &key : m_cli.transforms)
-        if (key != "ensure_on_bed")
-            return refuse_option(key);
+    release_plate_data_list(m_state.plate_data_list);
+    for (Model &model : m_cli.models)
+        model.remove_backup_path_if_exist();
+    BOOST_LOG_TRIVIAL(info) << "Zintra::CLI::run" << ", Finished";
+    std::cout.flush();
+    std::cerr.flush();
     return 0;
 }
 
-// Phases whose work comes with the presets, transforms, arrangement, slicing
-// and project export; each keeps its place in the order.
+// Phases whose work comes with the presets and the thumbnails; each keeps its
+// place in the order.
 int CliRun::check_printer_compatibility() { return 0; }
 int CliRun::refresh_printer_settings() { return 0; }
 int CliRun::refresh_process_and_filaments() { return 0; }
 int CliRun::settle_filament_colours() { return 0; }
-int CliRun::arrange_plates() { return 0; }
-int CliRun::slice_plates() { return 0; }
 int CliRun::render_thumbnails() { return 0; }
-int CliRun::export_project_and_finish() { return 0; }
 
 } // namespace Zintra

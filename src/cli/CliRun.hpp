@@ -6,11 +6,30 @@
 
 #include "cli/CLI.hpp"
 #include "cli/CliRunState.hpp"
+#include "arrange/ArrangeParams.hpp"
+#include "zintra/GUI/PartPlateList.hpp"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace Zintra {
+
+class Print;
+struct GCodeProcessorResult;
+
+// The lists of one arrangement pass.
+struct CliArrangeLists
+{
+    arrangement::ArrangePolygons selected;    // printable instances to place
+    arrangement::ArrangePolygons unselected;  // fixed: wipe-tower placeholders, excluded regions
+    arrangement::ArrangePolygons unprintable; // instances whose printable flag is off
+    arrangement::ArrangePolygons locked;      // instances that stay where they are
+    arrangement::ArrangeParams   params;
+    bool                         is_seq_print = false;
+
+    void clear() { *this = CliArrangeLists(); }
+};
 
 class CliRun
 {
@@ -43,7 +62,6 @@ private:
     int apply_transforms();
     int arrange_plates();
     int run_actions();
-    int slice_plates();
     int render_thumbnails();
     int export_project_and_finish();
 
@@ -55,8 +73,25 @@ private:
     // Options whose handling this build does not have yet: -2 when any is set.
     int refuse_options(std::initializer_list<const char *> keys) const;
 
+    // Arrangement of the first model, one plate or all plates.
+    int  arrange_first_model();
+    void collect_plate_items(int plate_index);
+    void collect_all_plates_items();
+    void add_plate_wipe_tower_placeholder(int plate_index);
+    void add_all_plates_wipe_tower_placeholders();
+    int  apply_arrangement(bool one_plate);
+
+    // The "slice" action; slicing of one plate; 0 or the exit code.
+    int slice_action();
+    int slice_plate(Model &model, int plate_index, bool pre_check);
+    int check_plate_objects(Model &model, int plate_index);
+    int process_and_export_plate(Print &print, GCodeProcessorResult &result, const DynamicPrintConfig &config,
+                                 int plate_index);
+
     CLI        &m_cli;
     CliRunState m_state;
+    std::unique_ptr<GUI::PartPlateList> m_plates;
+    CliArrangeLists m_arrange;
 };
 
 } // namespace Zintra

@@ -8,6 +8,7 @@
 #include "geometry/Point.hpp"
 #include "model/ModelLoadingTypes.hpp"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -81,10 +82,13 @@ struct CliRunState
     std::vector<double>      old_max_layer_height;
     std::vector<double>      old_min_layer_height;
 
-    // Transforms.
-    int duplicate_count = 0;
-    // Plate moves to a new bed size (0: none).
-    int new_bed_state = 0;
+    // Bed and transforms.
+    int  duplicate_count      = 0;
+    // Plate moves to a new bed size: 0 none, 1 centre on a larger bed, 2 shrink.
+    int  new_bed_state        = 0;
+    bool oriented_or_arranged = false;
+    bool filament_color_changed = false;
+    bool smooth_timelapse       = false;
 
     // Actions.
     bool        export_3mf              = false;
@@ -97,6 +101,12 @@ struct CliRunState
     bool        no_check                     = false;
     int         max_triangle_count_per_plate = 0; // 0: no limit
     int         max_slicing_time_per_plate   = 0; // seconds, 0: no limit
+
+    // Slicing: -1 while no slice action ran; one entry per plate each.
+    int                                sliced_plate = -1;
+    std::vector<uint64_t>              plate_triangle_counts;
+    std::vector<int>                   plate_printable_counts;
+    std::vector<std::vector<uint64_t>> plate_skipped_objects;
 };
 
 } // namespace Zintra

@@ -36,6 +36,15 @@ TEST(CliResultCodes, CodesOutsideTheTableHaveNoMessageAndAreNotAdded)
     }
 }
 
+TEST(CliResultCodes, ValidationErrorTypesMapToTheirExits)
+{
+    const std::pair<int, int> cases[] = { { 1, -61 }, { 2, -62 }, { 3, -63 }, { 4, -64 }, { 5, -51 }, { 0, -51 }, { 9, -51 } };
+    for (const auto &[type, code] : cases) {
+        EXPECT_EQ(validation_exit_code(type), code) << type;
+        EXPECT_FALSE(cli_result_message(code).empty()) << code;
+    }
+}
+
 TEST(CliResultCodes, CustomGcodeKeys)
 {
     EXPECT_EQ(custom_gcode_keys.size(), 11u);

@@ -184,10 +184,8 @@ TEST_F(CommandLineRun, RefusedRunsExitWithTheirCode)
         {{"--downward-check", "cube.stl"}, 254, "the option downward_check is not supported", true},
         {{"--uptodate-filaments", "f.json", "--info"}, 254, "the option uptodate_filaments is not", true},
         {{"--load-assemble-list", "list.json", "--info"}, 254, "the option load_assemble_list is not", true},
-        {{"--scale", "2", "--ensure-on-bed", "--export-stl", "cube.stl"}, 254, "the option scale is not supported", true},
         {{"--info", "missing.stl"}, 253, "No such file: missing.stl", true},
         {{"--info", "truncated.stl"}, 250, "truncated.stl: ", true},
-        {{"--slice", "0", "cube.stl"}, 248, "error: option not supported yet: slice", true},
         {{"--export-3mf", "out.3mf", "cube.stl"}, 248, "error: option not supported yet: export_3mf", true},
         {{"--export-stls", "blocker/sub", "cube.stl"}, 245, "Model export failed", true},
     };
@@ -201,6 +199,103 @@ TEST_F(CommandLineRun, RefusedRunsExitWithTheirCode)
             EXPECT_EQ(result.out.find(failure_line, line + 1), std::string::npos) << "one failure line only";
         }
     }
+}
+
+// The plate checks before slicing, each reached through the transforms and
+// the arrangement that come before it.
+TEST_F(CommandLineRun, RefusedSlicesExitWithTheirCode)
+{
+    TriangleMesh inside(its_make_cube(20, 20, 10));
+    inside.translate(100, 100, 0);
+    inside.write_stl_binary(m_folder.file("inside.stl"));
+    TriangleMesh across_edge(its_make_cube(20, 20, 10));
+    across_edge.translate(-10, 50, 0);
+    across_edge.write_stl_binary(m_folder.file("edge.stl"));
+    const struct {
+        std::vector<std::string> arguments;
+        int                      code;
+        const char              *message; // in the log on standard error
+    } cases[] = {
+        {{"--slice", "-1", "cube.stl"}, -2, "invalid plate id -1, total 1"},
+        {{"--repetitions", "3", "--slice", "0", "cube.stl"}, -2, "can not set repetitions when slice all."},
+        // A model file has one plate only: its plate number goes back to 0.
+        {{"--repetitions", "3", "--slice", "1", "cube.stl"}, -2, "can not set repetitions when slice all."},
+        // 10 x 20 x 30 scaled by 4 is 120 mm tall; turned about x it lies down.
+        {{"--scale", "4", "--ensure-on-bed", "--slice", "0", "cube.stl"}, -50, "Nothing to be sliced, Either the print is empty"},
+        {{"--arrange", "0", "--slice", "0", "inside.stl", "edge.stl"}, -52, "Found Object edge.stl partly inside, can not be sliced."},
+        {{"--mtcpp", "11", "--slice", "0", "cube.stl"}, -59, "plate 1: triangle count 12 exceeds the limit:11"},
+    };
+    for (const auto &c : cases) {
+        const test::ChildResult result = run(c.arguments);
+        EXPECT_EQ(result.status, c.code & 0xff) << c.arguments.front() << " " << c.arguments[1] << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments.front() << "\n" << result.err;
+        EXPECT_NE(result.out.find(failure_line), std::string::npos) << c.arguments.front();
+    }
+}
+
+// Transforms act in command order on every object; the model report shows
+// the result (cube.stl is 10 x 20 x 30).
+TEST_F(CommandLineRun, TransformsApplyInCommandOrder)
+{
+    TriangleMesh(its_make_cube(0.1, 0.1, 0.1)).write_stl_binary(m_folder.file("tiny.stl"));
+    const struct {
+        std::vector<std::string> transforms;
+        const char              *file;
+        const char              *x, *y, *z;
+    } cases[] = {
+        {{"--rotate-x", "90", "--rotate", "90"}, "cube.stl", "30.000000", "10.000000", "20.000000"},
+        {{"--rotate", "90", "--rotate-x", "90"}, "cube.stl", "20.000000", "30.000000", "10.000000"},
+        {{"--rotate-y", "90"}, "cube.stl", "30.000000", "20.000000", "10.000000"},
+        {{"--scale", "2"}, "cube.stl", "20.000000", "40.000000", "60.000000"},
+        // A model this small was saved in metres.
+        {{"--convert-unit"}, "tiny.stl", "99.999999", "99.999999", "99.999999"},
+        {{"--convert-unit"}, "cube.stl", "10.000000", "20.000000", "30.000000"},
+        // Orientation lays the tall box down; only objects that asked for it,
+        // and an assembled object is a new one.
+        {{"--orient", "1"}, "cube.stl", "30.000000", "20.000000", "10.000000"},
+        {{"--orient", "2"}, "cube.stl", "10.000000", "20.000000", "30.000000"},
+        {{"--orient", "1", "--assemble"}, "cube.stl", "10.000000", "20.000000", "30.000000"},
+        {{"--assemble", "--orient", "1"}, "cube.stl", "30.000000", "20.000000", "10.000000"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments = c.transforms;
+        arguments.insert(arguments.end(), {"--info", c.file});
+        const test::ChildResult result = run(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const auto values = report_values(result.out);
+        EXPECT_EQ(values.at("size_x"), c.x) << c.transforms.front();
+        EXPECT_EQ(values.at("size_y"), c.y) << c.transforms.front();
+        EXPECT_EQ(values.at("size_z"), c.z) << c.transforms.front();
+    }
+
+    const test::ChildResult assembled = run({"--assemble", "--info", "cube.stl", "tiny.stl"});
+    ASSERT_EQ(assembled.status, 0) << assembled.err;
+    const size_t first = assembled.out.find("size_x = ");
+    ASSERT_NE(first, std::string::npos) << assembled.out;
+    EXPECT_EQ(assembled.out.find("size_x = ", first + 1), std::string::npos) << "one object\n" << assembled.out;
+}
+
+// The real case is 101 mm tall against a 100 mm default printer; lying on
+// its side it passes every plate check.
+TEST_F(CommandLineRun, TallSampleFitsOnceTurned)
+{
+    const std::string rear_case = sample("stl_binary/rear_case.stl");
+    if (rear_case.empty())
+        GTEST_SKIP() << "the sample models are not available";
+    const test::ChildResult as_is = run({"--slice", "0", rear_case});
+    EXPECT_EQ(as_is.status, -50 & 0xff) << as_is.err;
+    const test::ChildResult turned = run({"--rotate-x", "90", "--ensure-on-bed", "--slice", "0", "--outputdir", "out", rear_case});
+    EXPECT_EQ(turned.status, 0) << turned.err;
+    EXPECT_TRUE(fs::exists(m_folder.file("out/plate_1.gcode")));
+}
+
+// Runs without a model build no plates and end as before.
+TEST_F(CommandLineRun, RunsWithoutModelEndNormally)
+{
+    const test::ChildResult result = run({"--help", "--export-settings", "settings.json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::exists(m_folder.file("settings.json")));
+    EXPECT_EQ(result.out.find(failure_line), std::string::npos);
 }
 
 TEST_F(CommandLineRun, InstalledLauncherRunsFromItsLink)

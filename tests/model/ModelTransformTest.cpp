@@ -28,6 +28,25 @@ TEST(VolumeTransform, RotateAddsEulerAngles)
     EXPECT_GT(std::abs(w.get_transformation().rotation_angles().z() - M_PI / 2.), 1e-3);
 }
 
+// Turns compose in the order given: x then z differs from z then x.
+TEST(VolumeTransform, RotationsComposeInOrder)
+{
+    Model        model;
+    ModelObject *object = add_cube_object(model);
+    ModelVolume &x_then_z = *object->volumes[0];
+    ModelVolume &z_then_x = *object->add_volume(cube_mesh(1, 1, 1));
+    x_then_z.rotate(M_PI / 2., 0);
+    x_then_z.rotate(M_PI / 2., 2);
+    z_then_x.rotate(M_PI / 2., 2);
+    z_then_x.rotate(M_PI / 2., 0);
+    const auto image = [](const ModelVolume &v, const Vec3d &p) { return Vec3d(v.get_matrix().linear() * p); };
+    // x then z: y goes to z, then stays; z goes to -y, then to x.
+    EXPECT_TRUE(image(x_then_z, Vec3d::UnitY()).isApprox(Vec3d::UnitZ(), 1e-9)) << image(x_then_z, Vec3d::UnitY()).transpose();
+    EXPECT_TRUE(image(x_then_z, Vec3d::UnitZ()).isApprox(Vec3d::UnitX(), 1e-9)) << image(x_then_z, Vec3d::UnitZ()).transpose();
+    // z then x: x goes to y, then to z.
+    EXPECT_TRUE(image(z_then_x, Vec3d::UnitX()).isApprox(Vec3d::UnitZ(), 1e-9)) << image(z_then_x, Vec3d::UnitX()).transpose();
+}
+
 TEST(VolumeTransform, MirrorAndScale)
 {
     Model        model;

@@ -119,6 +119,9 @@ TEST(PrintProcess, ObjectWithoutExtrusionsStopsBeforeTheSkirt)
 {
     ProcessScene scene;
     set_option(scene.config, "wall_loops", "0");
+    set_option(scene.config, "sparse_infill_density", "0%");
+    set_option(scene.config, "top_shell_layers", "0");
+    set_option(scene.config, "bottom_shell_layers", "0");
     place(add_cube_object(scene.model), 100., 100.);
     scene.apply();
     EXPECT_THROW(scene.print.process(), Exception);

@@ -112,7 +112,8 @@ void PrintOptionDefTable::add_shell_and_bridge_options()
     def->full_width = true;
     def->height = 5;
     def->mode = comAdvanced;
-    def->set_default_value(std::make_unique<ConfigOptionString>(""));
+    // Relative extrusion on a Marlin flavour, both the defaults, needs this reset to validate.
+    def->set_default_value(std::make_unique<ConfigOptionString>("G92 E0"));
 
     def = &add("bottom_shell_layers", coInt);
     def->label = "Bottom shell layers";

@@ -21,6 +21,14 @@ Vec3d euler_angles_of(double angle, const Vec3d &axis)
     return rotation_matrix_euler_angles(q.toRotationMatrix());
 }
 
+// The Euler angles of the transformation's rotation followed by the turn by
+// angle about axis; turns do not commute, so their angles cannot be added.
+Vec3d angles_after_turn(const Transformation &transformation, double angle, const Vec3d &axis)
+{
+    const Matrix3d turn = rotation_from_euler_angles(euler_angles_of(angle, axis)).linear();
+    return rotation_matrix_euler_angles(turn * transformation.rotation_part().linear());
+}
+
 // Each angle lies within 0.001 rad of a multiple of a right angle.
 bool is_rotation_ninety_degrees(const Vec3d &angles)
 {
@@ -73,7 +81,7 @@ Transform3d bake_linear_part(const Transformation &t, const BakeTraits &traits)
 
 void ModelVolume::rotate(double angle, const Vec3d &axis)
 {
-    m_transformation.set_rotation_angles(m_transformation.rotation_angles() + euler_angles_of(angle, axis));
+    m_transformation.set_rotation_angles(angles_after_turn(m_transformation, angle, axis));
 }
 
 void ModelVolume::rotate(double angle, int axis)

@@ -44,8 +44,8 @@ bool contains(const ObjectSet &set, const PrintObject *object) { return set.coun
 
 void run_walls(PrintObject &object) { object.make_perimeters(); }
 void run_curl_estimate(PrintObject &object) { object.estimate_curled_extrusions(); }
-void run_infill(PrintObject &object) { mark_steps(object, { posInfillRegions, posInfillPaths }); }
-void run_ironing(PrintObject &object) { mark_step(object, posIroningPaths); }
+void run_infill(PrintObject &object) { object.generate_infill_toolpaths(); }
+void run_ironing(PrintObject &object) { object.ironing(); }
 void run_support(PrintObject &object) { mark_step(object, posSupportMaterial); }
 void run_lift_detection(PrintObject &object) { mark_step(object, posLiftOverhangs); }
 void run_path_simplification(PrintObject &object)
