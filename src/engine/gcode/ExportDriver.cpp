@@ -238,6 +238,9 @@ void GCode::_do_export(Print &print, GCodeOutputStream &file, ThumbnailRenderer 
         uint32_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     placeholder_parser_integration().context.global_config = std::make_unique<DynamicConfig>();
 
+    // Seam candidates of every object, before any wall loop is written.
+    m_seam_placer.prepare(print, [&print] { print.throw_if_canceled(); });
+
     // Tool ordering, initial extruder and instance order.
     const bool   by_object = m_config.print_sequence.value == psByObject;
     ToolOrdering tool_ordering;
