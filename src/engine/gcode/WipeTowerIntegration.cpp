@@ -183,18 +183,27 @@ std::string WipeTowerIntegration::leave_tower(GCode &gcode, const ToolChangeResu
     return text;
 }
 
-std::string WipeTowerIntegration::append_tcr(GCode &gcode, const ToolChangeResult &result, int new_extruder,
-                                             double z) const
+WipeTowerIntegration::PlacedBlock WipeTowerIntegration::place_block(const ToolChangeResult &result, int new_extruder) const
 {
     if (new_extruder != -1 && new_extruder != result.new_tool)
         throw InvalidArgument("Error: WipeTowerIntegration::append_tcr was asked to do a toolchange it didn't expect.");
-    const bool  priming = result.priming;
-    const Vec2f start   = priming ? result.start_pos : to_bed(result.start_pos);
-    const Vec2f end     = priming ? result.end_pos : to_bed(result.end_pos);
-    const Vec2f plate(float(m_plate_offset.x()), float(m_plate_offset.y()));
-    const std::string tower_gcode =
-        transform_tower_gcode(result, priming ? Vec2f(0.f, 0.f) : m_tower_position,
-                              priming ? 0.f : m_tower_angle / 180.f * 3.1415927f);
+    // Priming blocks are written in bed coordinates already.
+    const bool priming = result.priming;
+    return { priming ? result.start_pos : to_bed(result.start_pos), priming ? result.end_pos : to_bed(result.end_pos),
+             Vec2f(float(m_plate_offset.x()), float(m_plate_offset.y())),
+             transform_tower_gcode(result, priming ? Vec2f(0.f, 0.f) : m_tower_position,
+                                   priming ? 0.f : m_tower_angle / 180.f * 3.1415927f) };
+}
+
+std::string WipeTowerIntegration::append_tcr(GCode &gcode, const ToolChangeResult &result, int new_extruder,
+                                             double z) const
+{
+    const PlacedBlock block   = place_block(result, new_extruder);
+    const bool        priming = result.priming;
+    const Vec2f      &start   = block.start;
+    const Vec2f      &end     = block.end;
+    const Vec2f      &plate   = block.plate;
+    const std::string &tower_gcode = block.gcode;
 
     GCodeWriter       &writer = gcode.writer();
     const PrintConfig &config = gcode.config();
@@ -241,15 +250,12 @@ std::string WipeTowerIntegration::append_tcr(GCode &gcode, const ToolChangeResul
 std::string WipeTowerIntegration::append_tcr_uvl(GCode &gcode, const ToolChangeResult &result, int new_extruder,
                                                  double z) const
 {
-    if (new_extruder != -1 && new_extruder != result.new_tool)
-        throw InvalidArgument("Error: WipeTowerIntegration::append_tcr was asked to do a toolchange it didn't expect.");
-    const bool  priming = result.priming;
-    const Vec2f start   = priming ? result.start_pos : to_bed(result.start_pos);
-    const Vec2f end     = priming ? result.end_pos : to_bed(result.end_pos);
-    const Vec2f plate(float(m_plate_offset.x()), float(m_plate_offset.y()));
-    const std::string tower_gcode =
-        transform_tower_gcode(result, priming ? Vec2f(0.f, 0.f) : m_tower_position,
-                              priming ? 0.f : m_tower_angle / 180.f * 3.1415927f);
+    const PlacedBlock block   = place_block(result, new_extruder);
+    const bool        priming = result.priming;
+    const Vec2f      &start   = block.start;
+    const Vec2f      &end     = block.end;
+    const Vec2f      &plate   = block.plate;
+    const std::string &tower_gcode = block.gcode;
 
     GCodeWriter       &writer = gcode.writer();
     const PrintConfig &config = gcode.config();

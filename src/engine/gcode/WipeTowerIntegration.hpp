@@ -53,6 +53,16 @@ public:
     double last_wipe_tower_print_z = 0.;
 
 private:
+    // A block's start and end on the bed, the plate offset and its G-code in bed coordinates.
+    struct PlacedBlock
+    {
+        Vec2f       start;
+        Vec2f       end;
+        Vec2f       plate;
+        std::string gcode;
+    };
+    // Checks that the block changes to the expected tool and places it.
+    PlacedBlock place_block(const ToolChangeResult &result, int new_extruder) const;
     // The tower's frame to the bed, in single precision.
     Vec2f to_bed(const Vec2f &point) const;
     // A bed point with the plate origin to a scaled point of the generator.
